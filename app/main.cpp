@@ -1,0 +1,55 @@
+// The game's entry point. For now the game runs headless: it loads the chosen
+// scene, runs it frame by frame on a fixed step and reports what happened.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/runner/headless_runner.h"
+#include "game/progress/playerUtilityStore.h"
+#include "game/scenes/build_list.h"
+
+namespace {
+
+int count_objects(const engine::Scene& scene) {
+    int n = 0;
+    scene.for_each_object([&](engine::Object&) { ++n; }, true);
+    return n;
+}
+
+int run_headless(const app::Options& options) {
+    engine::World world;
+    game::add_game_scenes(world.scenes());
+    if (options.level > 0) playerUtilityStore::SetCurrentSelectedLevelNo(options.level);
+
+    if (!world.load_scene_now(options.scene)) return 1;
+    const engine::Scene& scene = world.scene();
+    std::printf("Dino Sniper (headless): scene '%s' loaded, %d objects, level %d selected\n", scene.name().c_str(),
+                count_objects(scene), playerUtilityStore::GetCurrentSelectedLevelNo());
+
+    engine::HeadlessRunner runner(world, 1.0f / 60.0f);
+    runner.run_until([&] { return world.quit_requested(); }, options.frames);
+    std::printf("Ran %llu frames: %.2f s of game time, %.2f s of real time; scene '%s' is running\n",
+                static_cast<unsigned long long>(runner.frames_run()), world.clock().time(),
+                world.clock().real_time(), world.scenes().active_name().c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = app::parse_options(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "dino_sniper: %s\n%s", error.c_str(), app::usage().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(app::usage().c_str(), stdout);
+        return 0;
+    }
+    return run_headless(*options);
+}

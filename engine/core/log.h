@@ -1,0 +1,51 @@
+#pragma once
+// The debug log: info, warning and error lines from the engine and the game.
+// Lines go to stderr; a LogCapture in a test records them so the test can
+// assert on exactly what the game wrote.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { info, warning, error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+namespace log {
+void info(std::string_view text);
+void warning(std::string_view text);
+void error(std::string_view text);
+void write(LogLevel level, std::string_view text);
+}  // namespace log
+
+// Records every line written while it lives. Captures nest: the innermost one
+// records; it also keeps the lines off stderr unless echo is asked for.
+class LogCapture {
+public:
+    explicit LogCapture(bool echo = false);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& lines() const { return lines_; }
+    // Number of lines whose text contains `fragment` (at any level, or at `level`).
+    std::size_t count(std::string_view fragment) const;
+    std::size_t count(LogLevel level, std::string_view fragment) const;
+    bool contains(std::string_view fragment) const { return count(fragment) > 0; }
+    bool contains(LogLevel level, std::string_view fragment) const { return count(level, fragment) > 0; }
+    void clear() { lines_.clear(); }
+
+private:
+    friend void log::write(LogLevel, std::string_view);
+    std::vector<LogLine> lines_;
+    LogCapture* outer_;
+    bool echo_;
+};
+
+}  // namespace engine

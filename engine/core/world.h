@@ -1,0 +1,154 @@
+#pragma once
+// The engine instance: the active scene, the objects that survive scene
+// loads, the template store, the clock, input, the random source, routines and
+// delayed calls, and the frame that calls every component's hooks in order:
+//
+//   input -> pending started hooks -> physics steps (each: step hooks, simulate,
+//   contact hooks) -> pending started hooks -> frame updates -> due routines and
+//   delayed calls -> animation and IK -> late updates -> GUI pass and render ->
+//   end of frame (destructions, then a requested scene load).
+//
+// Every hook runs inside an error boundary: an exception is logged with the
+// component's and the hook's names and the frame goes on.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/system.h"
+#include "engine/input/input.h"
+#include "engine/math/random.h"
+#include "engine/time/clock.h"
+#include "engine/time/delayed_calls.h"
+#include "engine/time/routine.h"
+
+namespace engine {
+
+class World {
+public:
+    explicit World(std::uint32_t random_seed = 1);
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    Clock& clock() { return clock_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    SceneManager& scenes() { return scene_manager_; }
+    RoutineScheduler& routines() { return routines_; }
+    DelayedCalls& delayed_calls() { return delayed_calls_; }
+
+    Scene& scene() { return *scene_; }
+    Scene& persistent_scene() { return *persistent_; }
+    // Templates live outside every scene: no hooks run on them and no search finds them.
+    Scene& templates() { return *templates_; }
+
+    // Loads a scene of the build list at once (start-up); returns false, with
+    // an error line, if it is not in the list.
+    bool load_scene_now(int build_index);
+    bool load_scene_now(std::string_view name);
+    // Replaces the active scene by one filled by `builder` and activates it:
+    // every object's created/enabled hooks run before any started hook.
+    Scene& load_scene_now(std::string name, const SceneBuilder& builder, int build_index = -1);
+
+    // One frame that took `real_dt` real seconds.
+    void tick(float real_dt);
+    std::uint64_t frame_count() const { return clock_.frame_count(); }
+
+    // A deep copy of `original` with its children and components, named
+    // "<name>(Clone)", created and enabled at once. References inside the
+    // copied hierarchy point at the copy; references outside keep their targets.
+    Object& instantiate(const Object& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    Object& instantiate(const Object& original, Transform* parent = nullptr);
+    // Destroyed at the end of the frame, or once `delay` scaled seconds have passed.
+    void destroy(Object& object, float delay = 0.0f);
+    void destroy(Component& component, float delay = 0.0f);
+    // Moves a root object (or the root of the given one) to the objects that survive scene loads.
+    void dont_destroy_on_load(Object& object);
+
+    // Searches over active objects of the active scene, then of the surviving ones.
+    template <class T>
+    T* find_first() const {
+        if (T* found = scene_->find_first<T>()) return found;
+        return persistent_->find_first<T>();
+    }
+    Object* find(std::string_view name) const;
+    Object* find_with_tag(std::string_view tag) const;
+    std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+
+    template <class T>
+    T& add_system(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Called by backends: hooks that systems deliver.
+    void call_animator_ik(Component& component, int layer);
+    void dispatch_trigger_enter(Object& object, Collider& other);
+    void dispatch_trigger_exit(Object& object, Collider& other);
+    void dispatch_collision_enter(Object& object, const Collision& collision);
+
+    // Runs every application-quit hook and records the request.
+    void quit();
+    bool quit_requested() const { return quit_requested_; }
+
+    // Engine side, used by objects and components.
+    void on_active_changed(Object& object, bool now_active);
+    void on_component_attached(Component& component);
+    void on_enabled_changed(Component& component);
+
+private:
+    template <class F>
+    void guarded(Component& c, const char* hook, F&& call);
+    void activate(Object& root);
+    void deactivate(Object& root);
+    void enable(Component& c);
+    void disable(Component& c, bool stop_routines);
+    void run_pending_starts();
+    void add_running(Component& c);
+    void remove_running(Component& c);
+    void compact_running();
+    void end_of_frame();
+    void destroy_now(Object& object);
+    void destroy_now(Component& component);
+    void unload(Scene& scene);
+
+    Clock clock_;
+    Random random_;
+    Input input_;
+    SceneManager scene_manager_;
+    RoutineScheduler routines_{clock_};
+    DelayedCalls delayed_calls_{clock_};
+    std::unique_ptr<Scene> templates_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<std::unique_ptr<System>> systems_;
+
+    std::vector<Handle<Component>> pending_starts_;
+    std::vector<Component*> running_;
+    std::size_t running_holes_ = 0;
+
+    struct PendingDestroy {
+        Handle<Object> object;
+        Handle<Component> component;
+        double due;
+    };
+    std::vector<PendingDestroy> pending_destroys_;
+    bool quit_requested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/input/input.h"
+
+namespace engine {
+
+const Touch* Input::find_touch(int finger_id) const {
+    for (const auto& t : touches_)
+        if (t.finger_id == finger_id) return &t;
+    return nullptr;
+}
+
+bool Input::held(const std::map<std::string, bool, std::less<>>& m, std::string_view name) {
+    auto it = m.find(name);
+    return it != m.end() && it->second;
+}
+
+float Input::axis(std::string_view name) const {
+    float value = 0.0f;
+    if (auto it = axes_.find(name); it != axes_.end()) value += it->second;
+    if (auto it = frame_axes_.find(name); it != frame_axes_.end()) value += it->second;
+    return value;
+}
+
+bool Input::button(std::string_view name) const { return held(buttons_, name); }
+bool Input::button_down(std::string_view name) const { return held(buttons_, name) && !held(was_buttons_, name); }
+bool Input::button_up(std::string_view name) const { return !held(buttons_, name) && held(was_buttons_, name); }
+bool Input::virtual_button(std::string_view name) const { return held(virtual_, name); }
+bool Input::virtual_button_down(std::string_view name) const {
+    return held(virtual_, name) && !held(was_virtual_, name);
+}
+bool Input::virtual_button_up(std::string_view name) const {
+    return !held(virtual_, name) && held(was_virtual_, name);
+}
+
+void Input::put_finger(int finger_id, Vec2 position) {
+    Finger& f = fingers_[finger_id];
+    f.position = position;
+    f.lifted = false;
+    f.canceled = false;
+}
+
+void Input::lift_finger(int finger_id) {
+    if (auto it = fingers_.find(finger_id); it != fingers_.end()) it->second.lifted = true;
+}
+
+void Input::cancel_finger(int finger_id) {
+    if (auto it = fingers_.find(finger_id); it != fingers_.end()) it->second.canceled = true;
+}
+
+void Input::set_key(Key k, bool is_held) {
+    if (is_held) {
+        next_held_.insert(k);
+    } else {
+        next_held_.erase(k);
+    }
+}
+
+void Input::set_axis(std::string name, float value) { axes_[std::move(name)] = value; }
+void Input::add_axis(std::string name, float delta) { next_frame_axes_[std::move(name)] += delta; }
+void Input::set_button(std::string name, bool is_held) { next_buttons_[std::move(name)] = is_held; }
+void Input::set_virtual_button(std::string name, bool is_held) { next_virtual_[std::move(name)] = is_held; }
+
+void Input::clear() {
+    fingers_.clear();
+    touches_.clear();
+    next_held_.clear();
+    axes_.clear();
+    next_frame_axes_.clear();
+    next_buttons_.clear();
+    next_virtual_.clear();
+}
+
+void Input::begin_frame() {
+    was_held_ = held_;
+    held_ = next_held_;
+    frame_axes_ = std::move(next_frame_axes_);
+    next_frame_axes_.clear();
+    was_buttons_ = buttons_;
+    buttons_ = next_buttons_;
+    was_virtual_ = virtual_;
+    virtual_ = next_virtual_;
+
+    touches_.clear();
+    for (auto it = fingers_.begin(); it != fingers_.end();) {
+        Finger& f = it->second;
+        Touch t;
+        t.finger_id = it->first;
+        t.position = f.position;
+        t.delta_position = f.seen ? f.position - f.last_position : Vec2(0.0f);
+        if (f.canceled) {
+            t.phase = TouchPhase::canceled;
+        } else if (f.lifted) {
+            t.phase = TouchPhase::ended;
+        } else if (!f.seen) {
+            t.phase = TouchPhase::began;
+        } else {
+            t.phase = t.delta_position == Vec2(0.0f) ? TouchPhase::stationary : TouchPhase::moved;
+        }
+        touches_.push_back(t);
+        f.last_position = f.position;
+        f.seen = true;
+        // An ended or canceled touch is reported for one frame, then gone.
+        it = (f.lifted || f.canceled) ? fingers_.erase(it) : std::next(it);
+    }
+}
+
+}  // namespace engine

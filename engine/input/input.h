@@ -1,0 +1,91 @@
+#pragma once
+// The input state a frame reads: touches, keys, axes, named buttons and the
+// virtual buttons of on-screen controls. The desktop loop, the headless runner
+// and tests feed it between frames; begin_frame() turns what was fed into this
+// frame's state (pressed this frame, released this frame, touch phases).
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+enum class TouchPhase { began, moved, stationary, ended, canceled };
+
+struct Touch {
+    int finger_id = 0;
+    Vec2 position{0.0f};
+    Vec2 delta_position{0.0f};
+    TouchPhase phase = TouchPhase::began;
+};
+
+enum class Key {
+    a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x, y, z,
+    num0, num1, num2, num3, num4, num5, num6, num7, num8, num9,
+    space, escape, enter, tab, backspace, left_shift, right_shift, left_ctrl, right_ctrl,
+    left_alt, right_alt, up, down, left, right, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+};
+
+class Input {
+public:
+    // This frame's state.
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touch_count() const { return static_cast<int>(touches_.size()); }
+    const Touch* find_touch(int finger_id) const;
+    bool key(Key k) const { return held_.contains(k); }
+    bool key_down(Key k) const { return held_.contains(k) && !was_held_.contains(k); }
+    bool key_up(Key k) const { return !held_.contains(k) && was_held_.contains(k); }
+    float axis(std::string_view name) const;
+    bool button(std::string_view name) const;
+    bool button_down(std::string_view name) const;
+    bool button_up(std::string_view name) const;
+    // On-screen controls ("LeftTouchPad").
+    bool virtual_button(std::string_view name) const;
+    bool virtual_button_down(std::string_view name) const;
+    bool virtual_button_up(std::string_view name) const;
+    Vec2 mouse_position() const { return mouse_position_; }
+
+    // Feeding, for the next frame.
+    void put_finger(int finger_id, Vec2 position);  // down, or moved to position
+    void lift_finger(int finger_id);
+    void cancel_finger(int finger_id);
+    void set_key(Key k, bool held);
+    void set_axis(std::string name, float value);  // held until changed
+    void add_axis(std::string name, float delta);  // for this frame only (wheel)
+    void set_button(std::string name, bool held);
+    void set_virtual_button(std::string name, bool held);
+    void set_mouse_position(Vec2 position) { mouse_position_ = position; }
+    void clear();
+
+    // Engine side: called first in every frame.
+    void begin_frame();
+
+private:
+    struct Finger {
+        Vec2 position{0.0f};
+        Vec2 last_position{0.0f};
+        bool seen = false;  // reported in an earlier frame
+        bool lifted = false;
+        bool canceled = false;
+    };
+    static bool held(const std::map<std::string, bool, std::less<>>& m, std::string_view name);
+
+    std::vector<Touch> touches_;
+    std::map<int, Finger> fingers_;
+    std::unordered_set<Key> held_;
+    std::unordered_set<Key> was_held_;
+    std::unordered_set<Key> next_held_;
+    std::map<std::string, float, std::less<>> axes_;
+    std::map<std::string, float, std::less<>> frame_axes_;
+    std::map<std::string, float, std::less<>> next_frame_axes_;
+    std::map<std::string, bool, std::less<>> buttons_, was_buttons_, next_buttons_;
+    std::map<std::string, bool, std::less<>> virtual_, was_virtual_, next_virtual_;
+    Vec2 mouse_position_{0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#pragma once
+// Builds the front-end scene "splash": splash, consent question, main menu,
+// level selection, gun shop and loading screen.
+
+#include "engine/core/scene.h"
+
+namespace game {
+
+void build_front_end_scene(engine::Scene& scene);
+
+}  // namespace game

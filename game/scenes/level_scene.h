@@ -1,0 +1,13 @@
+#pragma once
+// Builds the level scene: every level as an inactive object under "Levels",
+// the level manager, the player's rig and the interface canvas.
+
+#include "engine/core/scene.h"
+
+namespace game {
+
+inline constexpr int level_count = 15;
+
+void build_level_scene(engine::Scene& scene);
+
+}  // namespace game
