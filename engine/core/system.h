@@ -11,6 +11,9 @@ class Scene;
 class System {
 public:
     virtual ~System() = default;
+    // Right after this frame's input is read, before any hook: the interface
+    // turns touches into presses, drags and on-screen button states here.
+    virtual void input(World& /*world*/) {}
     // After the step hooks of one physics step: simulate, then report contacts.
     virtual void physics_step(World& /*world*/, float /*step*/) {}
     // After frame updates and due routines: advance animation, run the IK pass.

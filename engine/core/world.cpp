@@ -214,6 +214,7 @@ void World::compact_running() {
 void World::tick(float real_dt) {
     clock_.begin_frame(real_dt);
     input_.begin_frame();
+    for (const auto& s : systems_) s->input(*this);
     run_pending_starts();
 
     while (clock_.begin_fixed_step()) {

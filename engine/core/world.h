@@ -3,7 +3,7 @@
 // loads, the template store, the clock, input, the random source, routines and
 // delayed calls, and the frame that calls every component's hooks in order:
 //
-//   input -> pending started hooks -> physics steps (each: step hooks, simulate,
+//   input (and the systems' input pass) -> pending started hooks -> physics steps (each: step hooks, simulate,
 //   contact hooks) -> pending started hooks -> frame updates -> due routines and
 //   delayed calls -> animation and IK -> late updates -> GUI pass and render ->
 //   end of frame (destructions, then a requested scene load).

@@ -59,6 +59,11 @@ void Input::add_axis(std::string name, float delta) { next_frame_axes_[std::move
 void Input::set_button(std::string name, bool is_held) { next_buttons_[std::move(name)] = is_held; }
 void Input::set_virtual_button(std::string name, bool is_held) { next_virtual_[std::move(name)] = is_held; }
 
+void Input::set_virtual_button_now(const std::string& name, bool is_held) {
+    virtual_[name] = is_held;
+    next_virtual_[name] = is_held;
+}
+
 void Input::clear() {
     fingers_.clear();
     touches_.clear();

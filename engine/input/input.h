@@ -59,6 +59,9 @@ public:
     void add_axis(std::string name, float delta);  // for this frame only (wheel)
     void set_button(std::string name, bool held);
     void set_virtual_button(std::string name, bool held);
+    // Sets a virtual button for the frame being run (the interface's input
+    // pass, after begin_frame); it stays so until changed.
+    void set_virtual_button_now(const std::string& name, bool held);
     void set_mouse_position(Vec2 position) { mouse_position_ = position; }
     void clear();
 
