@@ -1,0 +1,12 @@
+#include "engine/services/application.h"
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+void Application::request_quit() {
+    ++quit_requests_;
+    log::info("application: quit requested");
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "game/progress/playerUtilityStore.h"
+
+#include "engine/prefs/prefs.h"
+#include "game/progress/ConstantsCustom.h"
+
+#include <string_view>
+
+namespace {
+
+// Only an absent key gets the default: a key that holds 0 keeps it.
+int read(std::string_view key, int default_value) {
+    engine::PrefStore& store = engine::prefs::store();
+    if (!store.has_key(key)) store.set_int(key, default_value);
+    return store.get_int(key);
+}
+
+void write(std::string_view key, int value) { engine::prefs::store().set_int(key, value); }
+
+}  // namespace
+
+int playerUtilityStore::GetTotalNoOfEnimiesKilled() { return read(ConstantsCustom::TotalNoOfEnimiesKilled, 0); }
+void playerUtilityStore::SetTotalNoOfEnimiesKilled(int noofenimies) {
+    write(ConstantsCustom::TotalNoOfEnimiesKilled, noofenimies);
+}
+
+int playerUtilityStore::GetUnlockedLevelNo() { return read(ConstantsCustom::UNLOCKEDLEVELSNO, 1); }
+void playerUtilityStore::SetUnlockedLevelNo(int levelunlocked) {
+    write(ConstantsCustom::UNLOCKEDLEVELSNO, levelunlocked);
+}
+
+int playerUtilityStore::GetCurrentSelectedLevelNo() { return read(ConstantsCustom::CURRENTSELECTEDLEVEL, 1); }
+void playerUtilityStore::SetCurrentSelectedLevelNo(int levelno) {
+    write(ConstantsCustom::CURRENTSELECTEDLEVEL, levelno);
+}
+
+int playerUtilityStore::GetTotalCoinsYouHave() { return read(ConstantsCustom::TOTALCOINS, 0); }
+void playerUtilityStore::SetTotalCoinsYouHave(int coins) { write(ConstantsCustom::TOTALCOINS, coins); }
+
+int playerUtilityStore::GetUnlockedGun_1() { return read(ConstantsCustom::GUN_1, 0); }
+void playerUtilityStore::SetUnlockedGun_1(int numm) { write(ConstantsCustom::GUN_1, numm); }
+int playerUtilityStore::GetUnlockedGun_2() { return read(ConstantsCustom::GUN_2, 0); }
+void playerUtilityStore::SetUnlockedGun_2(int numm) { write(ConstantsCustom::GUN_2, numm); }
+int playerUtilityStore::GetUnlockedGun_3() { return read(ConstantsCustom::GUN_3, 0); }
+void playerUtilityStore::SetUnlockedGun_3(int numm) { write(ConstantsCustom::GUN_3, numm); }
+int playerUtilityStore::GetUnlockedGun_4() { return read(ConstantsCustom::GUN_4, 0); }
+void playerUtilityStore::SetUnlockedGun_4(int numm) { write(ConstantsCustom::GUN_4, numm); }
+int playerUtilityStore::GetUnlockedGun_5() { return read(ConstantsCustom::GUN_5, 0); }
+void playerUtilityStore::SetUnlockedGun_5(int numm) { write(ConstantsCustom::GUN_5, numm); }
+int playerUtilityStore::GetUnlockedGun_6() { return read(ConstantsCustom::GUN_6, 0); }
+void playerUtilityStore::SetUnlockedGun_6(int numm) { write(ConstantsCustom::GUN_6, numm); }
+int playerUtilityStore::GetUnlockedGun_7() { return read(ConstantsCustom::GUN_7, 0); }
+void playerUtilityStore::SetUnlockedGun_7(int numm) { write(ConstantsCustom::GUN_7, numm); }
+int playerUtilityStore::GetUnlockedGun_8() { return read(ConstantsCustom::GUN_8, 0); }
+void playerUtilityStore::SetUnlockedGun_8(int numm) { write(ConstantsCustom::GUN_8, numm); }
+
+int playerUtilityStore::GetCurrentEquipedGunID() { return read(ConstantsCustom::CURRENT_EQUIPED_GUN_ID, 0); }
+void playerUtilityStore::SetCurrentEquipedGunID(int GunID) { write(ConstantsCustom::CURRENT_EQUIPED_GUN_ID, GunID); }
