@@ -45,8 +45,8 @@ public:
     RoutineScheduler& routines() { return routines_; }
     DelayedCalls& delayed_calls() { return delayed_calls_; }
 
-    Scene& scene() { return *scene_; }
-    Scene& persistent_scene() { return *persistent_; }
+    Scene& scene() const { return *scene_; }
+    Scene& persistent_scene() const { return *persistent_; }
     // Templates live outside every scene: no hooks run on them and no search finds them.
     Scene& templates() { return *templates_; }
 
@@ -61,6 +61,11 @@ public:
     // One frame that took `real_dt` real seconds.
     void tick(float real_dt);
     std::uint64_t frame_count() const { return clock_.frame_count(); }
+
+    // The size in pixels of what the game is drawn on (the window, or the
+    // headless frame). Screen points have their origin at the top left, y down.
+    Vec2 screen_size() const { return screen_size_; }
+    void set_screen_size(Vec2 pixels) { screen_size_ = pixels; }
 
     // A deep copy of `original` with its children and components, named
     // "<name>(Clone)", created and enabled at once. References inside the
@@ -149,6 +154,7 @@ private:
     };
     std::vector<PendingDestroy> pending_destroys_;
     bool quit_requested_ = false;
+    Vec2 screen_size_{1280.0f, 720.0f};
 };
 
 }  // namespace engine
