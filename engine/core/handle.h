@@ -45,11 +45,10 @@ const std::shared_ptr<Anchor>& anchor_of(const Object& object);
 const std::shared_ptr<Anchor>& anchor_of(const Component& component);
 }  // namespace detail
 
+// T may be an incomplete type where a handle is declared; it must be complete
+// where the handle is read.
 template <class T>
 class Handle {
-    static constexpr bool is_component = std::is_base_of_v<Component, T>;
-    static_assert(is_component || std::is_same_v<T, Object>, "handles refer to objects or components");
-
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
@@ -71,10 +70,11 @@ public:
     // The target, or nullptr once it is destroyed.
     T* get() const {
         if (!anchor_) return nullptr;
-        if constexpr (is_component) {
-            return static_cast<T*>(anchor_->component);
-        } else {
+        if constexpr (std::is_same_v<T, Object>) {
             return anchor_->object;
+        } else {
+            static_assert(std::is_base_of_v<Component, T>, "handles refer to objects or components");
+            return static_cast<T*>(anchor_->component);
         }
     }
     explicit operator bool() const { return get() != nullptr; }
