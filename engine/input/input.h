@@ -17,6 +17,8 @@ namespace engine {
 
 enum class TouchPhase { began, moved, stationary, ended, canceled };
 
+// Positions are screen pixels from the top left, y down: a finger moving up
+// the screen has a negative delta_position.y.
 struct Touch {
     int finger_id = 0;
     Vec2 position{0.0f};

@@ -1,0 +1,15 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+namespace engine {
+
+float Canvas::scale_factor(Vec2 screen_size) const {
+    if (!(screen_size.x > 0.0f && screen_size.y > 0.0f && reference_size.x > 0.0f && reference_size.y > 0.0f))
+        return 1.0f;
+    const float log_width = std::log2(screen_size.x / reference_size.x);
+    const float log_height = std::log2(screen_size.y / reference_size.y);
+    return std::exp2(math::lerp(log_width, log_height, math::clamp01(match_width_or_height)));
+}
+
+}  // namespace engine

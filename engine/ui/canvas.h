@@ -1,0 +1,24 @@
+#pragma once
+// The root of an interface: widgets below it are laid out in canvas units that
+// scale with the screen, and its sort order decides which interface is on top.
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class Canvas : public Component {
+    ENGINE_COMPONENT(Canvas)
+public:
+    // The screen size the interface was designed for, in canvas units.
+    Vec2 reference_size{1280.0f, 720.0f};
+    // 0 scales with the width, 1 with the height; in between blends the two on
+    // a log scale, so a screen twice as wide and as tall as designed gives 2 either way.
+    float match_width_or_height = 0.5f;
+    // Higher draws on top and receives touches first.
+    int sort_order = 0;
+
+    // Screen pixels per canvas unit on a screen of `screen_size` pixels.
+    float scale_factor(Vec2 screen_size) const;
+};
+
+}  // namespace engine
