@@ -1,0 +1,283 @@
+// Audio sources, listeners and the audio system: playing state and position
+// from the real clock, one-shots, and what the device is told.
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/recording_backend.h"
+#include "engine/core/world.h"
+#include "engine/runner/headless_runner.h"
+
+using engine::AudioCallKind;
+using engine::AudioClip;
+using engine::AudioSource;
+using engine::World;
+
+namespace {
+
+// A step that adds up exactly in binary, so positions compare without drift.
+constexpr float step = 0.125f;
+constexpr float tolerance = 1e-5f;
+
+std::shared_ptr<const AudioClip> make_clip(std::string name, float seconds) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->sample_rate = 1000;
+    clip->samples.assign(static_cast<std::size_t>(seconds * 1000.0f), 0);
+    return clip;
+}
+
+struct SourceFixture : ::testing::Test {
+    World world;
+    engine::HeadlessRunner runner{world, step};
+    std::shared_ptr<const AudioClip> music = make_clip("music", 1.0f);
+    AudioSource* source = nullptr;
+
+    void SetUp() override {
+        world.load_scene_now("test", [&](engine::Scene& s) {
+            source = &s.create_object("speaker").add_component<AudioSource>();
+            source->clip = music;
+        });
+        runner.frame();
+    }
+};
+
+TEST(AudioClipLength, IsFramesOverRateAndZeroWhenMalformed) {
+    AudioClip stereo;
+    stereo.sample_rate = 1000;
+    stereo.channels = 2;
+    stereo.samples.assign(3000, 0);
+    EXPECT_FLOAT_EQ(stereo.length(), 1.5f);
+    stereo.channels = 0;
+    EXPECT_EQ(stereo.length(), 0.0f);
+}
+
+TEST_F(SourceFixture, PauseKeepsThePositionAndUnpauseGoesOnFromIt) {
+    source->unpause();  // not paused: nothing happens
+    EXPECT_FALSE(source->is_playing());
+
+    source->play();
+    runner.run_frames(3);
+    source->pause();
+    EXPECT_TRUE(source->is_paused());
+    EXPECT_FALSE(source->is_playing());
+    runner.run_frames(4);
+    EXPECT_NEAR(source->time(), 0.375f, tolerance);
+
+    source->pause();  // already paused: the position stays
+    source->unpause();
+    EXPECT_TRUE(source->is_playing());
+    EXPECT_FALSE(source->is_paused());
+    runner.run_frames(2);
+    EXPECT_NEAR(source->time(), 0.625f, tolerance);
+}
+
+TEST_F(SourceFixture, PlayStartsFromTheBeginningWhenPlayingOrPausedAndStopRewinds) {
+    source->play();
+    runner.run_frames(4);
+    source->play();
+    EXPECT_NEAR(source->time(), 0.0f, tolerance);
+    runner.run_frames(2);
+    EXPECT_NEAR(source->time(), 0.25f, tolerance);
+
+    source->pause();
+    source->play();
+    EXPECT_TRUE(source->is_playing());
+    EXPECT_NEAR(source->time(), 0.0f, tolerance);
+
+    runner.run_frames(2);
+    source->stop();
+    EXPECT_FALSE(source->is_playing());
+    EXPECT_FALSE(source->is_paused());
+    EXPECT_EQ(source->time(), 0.0f);
+    source->unpause();
+    EXPECT_FALSE(source->is_playing());
+}
+
+// Pitch 2 runs a 1 s clip in 0.5 s of real time, even with game time stopped.
+TEST_F(SourceFixture, PositionRunsInRealTimeTimesPitchWrappingOrEndingAtTheClipEnd) {
+    struct Case {
+        bool loop;
+        int frames;
+        bool playing;
+        float time;
+    };
+    const Case cases[] = {
+        {false, 3, true, 0.75f},
+        {false, 4, false, 0.0f},  // exactly at the end: over
+        {false, 6, false, 0.0f},
+        {true, 4, true, 0.0f},
+        {true, 6, true, 0.5f},
+    };
+    world.clock().set_time_scale(0.0f);
+    source->pitch = 2.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("loop " + std::to_string(c.loop) + ", frames " + std::to_string(c.frames));
+        source->loop = c.loop;
+        source->play();
+        runner.run_frames(c.frames);
+        EXPECT_EQ(source->is_playing(), c.playing);
+        EXPECT_NEAR(source->time(), c.time, tolerance);
+    }
+}
+
+TEST_F(SourceFixture, SetTimeMovesOnlyAPlayingOrPausedSource) {
+    source->set_time(0.5f);
+    EXPECT_FALSE(source->is_playing());
+    EXPECT_EQ(source->time(), 0.0f);
+
+    source->play();
+    source->set_time(0.5f);
+    runner.frame();
+    EXPECT_NEAR(source->time(), 0.625f, tolerance);
+
+    source->pause();
+    source->set_time(0.25f);
+    runner.frame();
+    EXPECT_TRUE(source->is_paused());
+    EXPECT_NEAR(source->time(), 0.25f, tolerance);
+}
+
+TEST_F(SourceFixture, OneShotsOverlapWithoutTouchingTheSourcesOwnPlayback) {
+    const auto bolt = make_clip("bolt", 0.5f);
+    source->play_one_shot(bolt);  // sounds on a stopped source, which stays stopped
+    EXPECT_EQ(source->one_shots_playing(), 1);
+    EXPECT_FALSE(source->is_playing());
+    runner.run_frames(4);
+    EXPECT_EQ(source->one_shots_playing(), 0);
+
+    source->loop = true;
+    source->play();
+    runner.run_frames(2);
+    source->play_one_shot(bolt, 0.5f);
+    source->play_one_shot(bolt);
+    EXPECT_EQ(source->one_shots_playing(), 2);
+    EXPECT_EQ(source->clip, music);
+    EXPECT_TRUE(source->is_playing());
+    runner.run_frames(4);
+    EXPECT_EQ(source->one_shots_playing(), 0);
+    EXPECT_TRUE(source->is_playing());
+    EXPECT_NEAR(source->time(), 0.75f, tolerance);
+}
+
+TEST_F(SourceFixture, AssigningAnotherClipStopsTheOneThatWasPlaying) {
+    source->play();
+    runner.frame();
+    source->clip = make_clip("other", 1.0f);
+    EXPECT_FALSE(source->is_playing());
+    EXPECT_EQ(source->time(), 0.0f);
+}
+
+TEST(AudioSourceLifecycle, PlaysOnAwakeOnceAndStopsWhenDisabledOrDeactivated) {
+    World world;
+    engine::HeadlessRunner runner(world, step);
+    AudioSource* source = nullptr;
+    world.load_scene_now("test", [&](engine::Scene& s) {
+        source = &s.create_object("speaker").add_component<AudioSource>();
+        source->clip = make_clip("steps", 1.0f);
+        source->loop = true;
+        source->play_on_awake = true;
+    });
+    EXPECT_TRUE(source->is_playing());
+
+    source->set_enabled(false);
+    EXPECT_FALSE(source->is_playing());
+    {
+        engine::LogCapture log;
+        source->play();
+        EXPECT_FALSE(source->is_playing());
+        EXPECT_TRUE(log.contains(engine::LogLevel::warning, "disabled audio source on 'speaker'"));
+    }
+    source->set_enabled(true);
+    EXPECT_FALSE(source->is_playing());  // awake happens once
+
+    source->play_on_awake = false;
+    source->play();
+    const engine::Object& copy = world.instantiate(source->object());
+    EXPECT_FALSE(copy.get_component<AudioSource>()->is_playing());
+
+    source->object().set_active(false);
+    EXPECT_FALSE(source->is_playing());
+}
+
+struct SystemFixture : ::testing::Test {
+    World world;
+    engine::HeadlessRunner runner{world, step};
+    engine::RecordingBackend* device = nullptr;
+    AudioSource* source = nullptr;
+
+    void SetUp() override {
+        auto backend = std::make_unique<engine::RecordingBackend>();
+        device = backend.get();
+        world.add_system(std::make_unique<engine::AudioSystem>(std::move(backend)));
+    }
+    void load(int listeners) {
+        world.load_scene_now("test", [&](engine::Scene& s) {
+            engine::Object& o = s.create_object("speaker");
+            o.transform().set_position({1.0f, 2.0f, 3.0f});
+            source = &o.add_component<AudioSource>();
+            source->clip = make_clip("music", 1.0f);
+            for (int i = 0; i < listeners; ++i)
+                s.create_object("ears " + std::to_string(i)).add_component<engine::AudioListener>();
+        });
+    }
+};
+
+TEST_F(SystemFixture, ControlsReachTheDeviceAtOnceAndSettingsOncePerFrameWhenChanged) {
+    load(0);
+    source->play();
+    ASSERT_NE(device->last(AudioCallKind::set_clip), nullptr);
+    EXPECT_EQ(device->last(AudioCallKind::set_clip)->clip, "music");
+    EXPECT_EQ(device->last(AudioCallKind::set_position)->position, engine::Vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(device->calls().back().kind, AudioCallKind::play);
+
+    runner.run_frames(3);
+    EXPECT_EQ(device->count(AudioCallKind::set_position), 1u);
+    source->transform().set_position({0.0f, 0.0f, 5.0f});
+    source->mute = true;
+    runner.frame();
+    EXPECT_EQ(device->count(AudioCallKind::set_position), 2u);
+    EXPECT_EQ(device->last(AudioCallKind::set_volume)->value, 0.0f);
+
+    source->pause();
+    EXPECT_EQ(device->calls().back().kind, AudioCallKind::pause);
+    source->unpause();
+    EXPECT_EQ(device->calls().back().kind, AudioCallKind::resume);
+    source->play_one_shot(make_clip("shot", 0.25f), 0.5f);
+    EXPECT_EQ(device->last(AudioCallKind::play_one_shot)->clip, "shot");
+    EXPECT_EQ(device->last(AudioCallKind::play_one_shot)->value, 0.5f);
+
+    const engine::VoiceId voice = device->last(AudioCallKind::play)->voice;
+    source->set_enabled(false);
+    EXPECT_EQ(device->last(AudioCallKind::stop)->voice, voice);
+    EXPECT_EQ(device->calls().back().kind, AudioCallKind::destroy_voice);
+}
+
+// The rifle sets its source's pitch to the time scale every frame; the old
+// pitch holds up to the frame whose audio update sees the new one.
+TEST_F(SystemFixture, APitchChangeCountsFromTheFrameItIsSeen) {
+    load(0);
+    source->play();
+    runner.run_frames(2);
+    source->pitch = 2.0f;
+    runner.run_frames(2);
+    EXPECT_NEAR(source->time(), 3 * step + 2 * step, tolerance);
+    EXPECT_EQ(device->last(AudioCallKind::set_pitch)->value, 2.0f);
+}
+
+TEST_F(SystemFixture, SeveralListenersWarnOnceAndTheFirstIsHeard) {
+    engine::LogCapture log;
+    load(2);
+    runner.run_frames(3);
+    EXPECT_EQ(log.count(engine::LogLevel::warning, "2 audio listeners enabled; only the one on 'ears 0'"), 1u);
+    EXPECT_EQ(device->count(AudioCallKind::set_listener), 1u);
+
+    world.find("ears 0")->set_active(false);
+    world.find("ears 1")->transform().set_position({0.0f, 1.0f, 0.0f});
+    runner.frame();
+    EXPECT_EQ(device->last(AudioCallKind::set_listener)->position, engine::Vec3(0.0f, 1.0f, 0.0f));
+}
+
+}  // namespace
