@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libglm-dev libsqlite3-dev
+  libglm-dev libsqlite3-dev libbullet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
