@@ -1,0 +1,9 @@
+#include "game/ads/FireBaseCustomCallings.h"
+
+#include "engine/core/log.h"
+#include "game/ads/AnalyticsEvents.h"
+
+void FireBaseCustomCallings::LevelStartCall() {
+    engine::log::info("Calling firebase");
+    analytics_events::progression_started(1);
+}
