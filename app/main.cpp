@@ -10,7 +10,10 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runner/headless_runner.h"
 #include "game/progress/playerUtilityStore.h"
-#include "game/scenes/build_list.h"
+#include "game/scenes/game_world.h"
+#include "engine/ui/text.h"
+#include "game/mission/gunCustom.h"
+#include "game/mission/LevelManager.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ int count_objects(const engine::Scene& scene) {
 
 int run_headless(const app::Options& options) {
     engine::World world;
-    game::add_game_scenes(world.scenes());
+    game::prepare_world(world);
     if (options.level > 0) playerUtilityStore::SetCurrentSelectedLevelNo(options.level);
 
     if (!world.load_scene_now(options.scene)) return 1;
@@ -32,6 +35,18 @@ int run_headless(const app::Options& options) {
 
     engine::HeadlessRunner runner(world, 1.0f / 60.0f);
     runner.run_until([&] { return world.quit_requested(); }, options.frames);
+    if (const auto* mission = world.find_first<gunCustom>()) {
+        const char* panels[] = {"BriefingPanel", "InGamePanel", "PausePanel", "LevelCompletePanel",
+                                "LevelFailedPanel", "LevelSelectionPanel"};
+        std::string open;
+        for (const char* p : panels)
+            if (world.find(p)) open += std::string(open.empty() ? "" : ", ") + p;
+        const engine::Object* brief = world.find("BriefText");
+        std::printf("Level %d: %s open; briefing \"%s\"; bullets %s; health %.0f\n",
+                    world.find_first<LevelManager>()->_i_CurrentLevelNo, open.c_str(),
+                    brief ? brief->get_component<engine::Text>()->text.c_str() : "",
+                    mission->_t_availableAndShootBullets->text.c_str(), mission->_f_currentHealth);
+    }
     std::printf("Ran %llu frames: %.2f s of game time, %.2f s of real time; scene '%s' is running\n",
                 static_cast<unsigned long long>(runner.frames_run()), world.clock().time(),
                 world.clock().real_time(), world.scenes().active_name().c_str());

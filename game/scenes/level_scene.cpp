@@ -2,18 +2,353 @@
 
 #include <string>
 
+#include "engine/animation/animation_controller.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/touch_pad.h"
+#include "engine/ui/tween.h"
+#include "game/bullet/AS_ActionCamera.h"
+#include "game/frontend/SoundManager.h"
+#include "game/frontend/buttonManager.h"
+#include "game/mission/AutoType.h"
+#include "game/mission/LevelDesign.h"
+#include "game/mission/LevelEventsRelay.h"
+#include "game/mission/LevelManager.h"
+#include "game/mission/LevelSelector.h"
+#include "game/mission/LevelWiseCustomization.h"
+#include "game/mission/gunCustom.h"
+#include "game/progress/playerUtilityStore.h"
+#include "game/rifle/FPSController.h"
+#include "game/rifle/Gun.h"
+#include "game/rifle/GunHanddle.h"
+#include "game/scenes/player_rig.h"
+#include "game/scenes/rifle_table.h"
+#include "game/scenes/rifles.h"
+#include "game/scenes/level_table.h"
+
 namespace game {
 
-void build_level_scene(engine::Scene& scene) {
-    scene.create_object("LevelManager");
-    engine::Object& levels = scene.create_object("Levels");
+namespace {
+using engine::Handle;
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+
+// Anchors in the parent's rectangle: 0,0 bottom left, 1,1 top right.
+struct Anchor {
+    Vec2 min;
+    Vec2 max;
+};
+constexpr Anchor centre{{0.5f, 0.5f}, {0.5f, 0.5f}};
+constexpr Anchor stretch{{0.0f, 0.0f}, {1.0f, 1.0f}};
+constexpr Anchor top_left{{0.0f, 1.0f}, {0.0f, 1.0f}};
+constexpr Anchor top_centre{{0.5f, 1.0f}, {0.5f, 1.0f}};
+constexpr Anchor top_right{{1.0f, 1.0f}, {1.0f, 1.0f}};
+constexpr Anchor bottom_right{{1.0f, 0.0f}, {1.0f, 0.0f}};
+constexpr Anchor bottom_centre{{0.5f, 0.0f}, {0.5f, 0.0f}};
+
+template <class W>
+W& widget(Object& parent, std::string name, Anchor anchor, Vec2 position, Vec2 size) {
+    Object& o = parent.scene().create_object(std::move(name), &parent);
+    o.set_layer(5);
+    W& w = o.add_component<W>();
+    w.anchor_min = anchor.min;
+    w.anchor_max = anchor.max;
+    w.anchored_position = position;
+    w.size = size;
+    return w;
+}
+
+engine::Text& label(Object& parent, std::string name, Anchor anchor, Vec2 position, Vec2 size, std::string text,
+                    float font_size) {
+    auto& t = widget<engine::Text>(parent, std::move(name), anchor, position, size);
+    t.text = std::move(text);
+    t.font_size = font_size;
+    return t;
+}
+
+engine::Button& button(Object& parent, std::string name, Anchor anchor, Vec2 position, Vec2 size,
+                       const std::string& caption, std::function<void()> on_click) {
+    auto& b = widget<engine::Button>(parent, std::move(name), anchor, position, size);
+    b.on_click = std::move(on_click);
+    auto& caption_text = label(b.object(), b.object().name() + "Label", stretch, {0, 0}, {0, 0}, caption, 28);
+    caption_text.raycast_target = false;
+    return b;
+}
+
+// A full-screen panel; panels are switched as objects.
+Object& panel(Object& canvas, std::string name, engine::Color tint) {
+    auto& background = widget<engine::Image>(canvas, std::move(name), stretch, {0, 0}, {0, 0});
+    background.color = tint;
+    return background.object();
+}
+
+struct Rig {
+    Handle<gunCustom> mission;
+    Handle<LevelManager> level_manager;
+    Handle<LevelSelector> selector;
+    Handle<buttonManager> menu;
+    PlayerRig player;
+};
+
+void build_sound_manager(engine::Scene& scene, gunCustom& mission) {
+    Object& root = scene.create_object("SoundManager");
+    auto& sound = root.add_component<SoundManager>();
+    auto source = [&](const char* name, bool loop) {
+        auto& s = scene.create_object(name, &root).add_component<engine::AudioSource>();
+        s.loop = loop;
+        return Handle<engine::AudioSource>(s);
+    };
+    sound._mainMenuBG = source("MainMenuMusic", true);
+    sound._GamePlayBG = source("GamePlayMusic", true);
+    sound._shellSound = source("ShellSound", false);
+    sound._airClickSound = source("ButtonClick", false);
+    mission._soundManager = sound;
+}
+
+void build_briefing(Object& canvas, gunCustom& mission, const Rig& rig) {
+    Object& brief = panel(canvas, "BriefingPanel", {0.0f, 0.0f, 0.0f, 0.55f});
+    mission._panelbrief = brief;
+    label(brief, "BriefTitle", top_centre, {0, -120}, {900, 60}, "MISSION", 44);
+    auto& story = label(brief, "BriefText", centre, {0, 40}, {1000, 200}, "", 40);
+    auto& typer = story.object().add_component<AutoType>();
+    typer._t_txt = story;
+    Handle<gunCustom> m(mission);
+    Handle<LevelSelector> selector = rig.selector;
+    auto& ok = button(brief, "OkBriefButton", centre, {0, -170}, {220, 90}, "OK", [m, selector] {
+        selector->closeTutorial();
+        m->OpenInGamePanel();
+        m->start_routine("ShowRemainingTime", m->ShowRemainingTime());
+    });
+    mission._btn_OkBriefButton = ok;
+}
+
+void build_in_game(Object& canvas, gunCustom& mission, Rig& rig) {
+    Object& in_game = canvas.scene().create_object("InGamePanel", &canvas);
+    auto& root_widget = in_game.add_component<engine::Image>();
+    root_widget.anchor_min = stretch.min;
+    root_widget.anchor_max = stretch.max;
+    root_widget.size = {0, 0};
+    root_widget.color = {0, 0, 0, 0};
+    root_widget.raycast_target = false;
+    mission._panelInGame = in_game;
+
+    auto& crosshair = widget<engine::Image>(in_game, "Crosshair", centre, {0, 0}, {64, 64});
+    crosshair.sprite = "crosshair";
+    crosshair.raycast_target = false;
+    mission._go_Crosshiar = crosshair.object();
+    auto& scope = widget<engine::Image>(in_game, "Scope", stretch, {0, 0}, {0, 0});
+    scope.sprite = "scope";
+    scope.raycast_target = false;
+    mission._go_Scope = scope.object();
+
+    // Dragging anywhere left of the controls turns the view.
+    auto& pad = widget<engine::TouchPad>(in_game, "LookPad", {{0.0f, 0.0f}, {0.72f, 0.86f}}, {0, 0}, {0, 0});
+    pad.button_name = "LeftTouchPad";
+
+    Handle<gunCustom> m(mission);
+    auto& fire = button(in_game, "ShootButton", bottom_right, {-130, 140}, {170, 170}, "FIRE", {});
+    mission._btn_shootButton = fire;
+    auto& breath = button(in_game, "HoldBreathButton", bottom_right, {-300, 90}, {130, 130}, "BREATH", {});
+    wire_controls(rig.player, fire, breath, pad);
+    auto& zoom = widget<engine::Slider>(in_game, "ZoomSlider", bottom_centre, {180, 60}, {420, 50});
+    zoom.whole_numbers = true;
+    zoom.on_value_changed = [m](float) { m->SliderZooming(); };
+    mission._sli_zoominglsider = zoom;
+    button(in_game, "PauseButton", top_right, {-60, -60}, {90, 90}, "II", [m] { m->Paused_Btn(); });
+
+    mission._t_availableAndShootBullets = label(in_game, "BulletsText", top_left, {150, -50}, {220, 50}, "", 32);
+    auto& bullets = widget<engine::Image>(in_game, "BulletsImage", top_left, {150, -95}, {220, 24});
+    bullets.sprite = "bullets";
+    bullets.fill_method = engine::Image::FillMethod::horizontal;
+    bullets.raycast_target = false;
+    mission._img_RemainingBullets = bullets;
+    mission._t_Timmer = label(in_game, "TimerText", top_centre, {0, -50}, {260, 60}, "", 40);
+    auto& health = widget<engine::Image>(in_game, "HealthBar", top_left, {150, -135}, {220, 22});
+    health.sprite = "health";
+    health.fill_method = engine::Image::FillMethod::horizontal;
+    health.raycast_target = false;
+    mission._img_healthBar = health;
+
+    auto& damage = widget<engine::Image>(in_game, "HealthImage", stretch, {0, 0}, {0, 0});
+    damage.color = {0.8f, 0.0f, 0.0f, 0.0f};
+    damage.raycast_target = false;
+    auto& flash = damage.object().add_component<engine::AnimationController>();
+    // A red flash that fades out over the state's length.
+    flash.add_state("playerHealthAnim", 0.6f, false, [](Object& root, float phase) {
+        if (auto* image = root.get_component<engine::Image>()) image->color.a = 0.6f * (1.0f - phase);
+    });
+    flash.set_enabled(false);
+    mission.healthImage = flash;
+}
+
+void build_result_panels(Object& canvas, gunCustom& mission) {
+    Handle<gunCustom> m(mission);
+    Object& paused = panel(canvas, "PausePanel", {0, 0, 0, 0.6f});
+    mission._panelPaused = paused;
+    label(paused, "PausedTitle", top_centre, {0, -140}, {600, 80}, "PAUSED", 56);
+    button(paused, "ResumeButton", centre, {0, 80}, {300, 80}, "RESUME", [m] { m->Resume_btn(); });
+    button(paused, "PauseRestartButton", centre, {0, -20}, {300, 80}, "RESTART", [m] { m->Restart_Btn(); });
+    button(paused, "PauseLevelsButton", centre, {0, -120}, {300, 80}, "LEVELS", [m] { m->LevelSelection_btn(); });
+    button(paused, "PauseMainMenuButton", centre, {0, -220}, {300, 80}, "MAIN MENU", [m] { m->MainMenu_Btn(); });
+
+    Object& complete = panel(canvas, "LevelCompletePanel", {0.0f, 0.12f, 0.0f, 0.7f});
+    mission._panellevelcomplete = complete;
+    label(complete, "CompleteTitle", top_centre, {0, -140}, {800, 80}, "MISSION COMPLETE", 56);
+    mission._txtWinAmountText = label(complete, "WinAmountText", centre, {0, 60}, {400, 70}, "", 48);
+    button(complete, "NextButton", centre, {0, -60}, {300, 80}, "NEXT", [m] { m->NextBtn(); });
+    button(complete, "CompleteRestartButton", centre, {0, -160}, {300, 80}, "REPLAY", [m] { m->Restart_Btn(); });
+    button(complete, "CompleteMainMenuButton", centre, {0, -260}, {300, 80}, "MAIN MENU", [m] { m->MainMenu_Btn(); });
+
+    Object& failed = panel(canvas, "LevelFailedPanel", {0.15f, 0.0f, 0.0f, 0.7f});
+    mission._panellevelfailed = failed;
+    label(failed, "FailedTitle", top_centre, {0, -140}, {800, 80}, "MISSION FAILED", 56);
+    mission._t_YouKilledCivilian = label(failed, "FailReasonText", centre, {0, 60}, {900, 60}, "", 36);
+    button(failed, "FailedRestartButton", centre, {0, -60}, {300, 80}, "RETRY", [m] { m->Restart_Btn(); });
+    button(failed, "FailedMainMenuButton", centre, {0, -160}, {300, 80}, "MAIN MENU", [m] { m->MainMenu_Btn(); });
+
+    Object& fade = panel(canvas, "FadePanel", {0, 0, 0, 0.45f});
+    fade.get_component<engine::Image>()->raycast_target = false;
+    auto& fade_tween = fade.add_component<engine::OpenCloseTween>();
+    fade_tween.closed_scale = Vec3(1.0f);
+    fade_tween.open_scale = Vec3(1.0f);
+    mission._panelFade = fade;
+
+    Object& main_menu = panel(canvas, "MainMenuPanel", {0, 0, 0, 0.9f});
+    label(main_menu, "MainMenuLoadingText", centre, {0, 0}, {600, 80}, "LOADING...", 48);
+    mission._panelmainmenu = main_menu;
+}
+
+void build_level_selection(Object& canvas, gunCustom& mission, buttonManager& menu) {
+    Handle<gunCustom> m(mission);
+    Handle<buttonManager> bm(menu);
+    Object& screen = panel(canvas, "LevelSelectionPanel", {0.05f, 0.08f, 0.12f, 0.92f});
+    mission._panellevelscreen = screen;
+    label(screen, "LevelSelectionTitle", top_centre, {0, -80}, {800, 70}, "SELECT LEVEL", 48);
     for (int n = 1; n <= level_count; ++n) {
-        engine::Object& level = scene.create_object("Level" + std::to_string(n), &levels);
-        level.set_active(false);
+        const int column = (n - 1) % 5;
+        const int row = (n - 1) / 5;
+        const Vec2 at{-360.0f + 180.0f * static_cast<float>(column), 130.0f - 130.0f * static_cast<float>(row)};
+        auto& level_button = button(screen, "LevelButton" + std::to_string(n), centre, at, {140, 110},
+                                    std::to_string(n), [bm, n] {
+                                        bm->ButtonLevelSelect(n);
+                                        bm->StartMission();
+                                    });
+        auto& lock = widget<engine::Image>(level_button.object(), "LevelLock" + std::to_string(n), stretch, {0, 0},
+                                           {0, 0});
+        lock.sprite = "lock";
+        lock.color = {0, 0, 0, 0.6f};
+        menu._go_levelsButton.emplace_back(level_button.object());
+        menu._go_levelInnerImage.emplace_back(lock.object());
     }
-    engine::Object& player = scene.create_object("Player");
-    player.set_tag("Player");
-    scene.create_object("Canvas");
+    menu._t_descriptions = label(screen, "LevelDescriptionText", bottom_centre, {0, 150}, {900, 60}, "", 28);
+    button(screen, "LevelSelectionCloseButton", top_right, {-70, -70}, {100, 100}, "X",
+           [m] { m->ClosedbuttonInLevelScreen(); });
+    Object& loading = panel(canvas, "LoadingPanel", {0, 0, 0, 0.95f});
+    label(loading, "LoadingText", centre, {0, 0}, {600, 80}, "LOADING...", 48);
+    loading.set_active(false);
+    menu.loadingPanel = loading;
+}
+
+void build_levels(engine::Scene& scene, const Rig& rig, LevelSelector& selector, LevelWiseCustomization& custom) {
+    Object& levels = scene.create_object("Levels");
+    for (const LevelRow& row : level_table()) {
+        Object& level = scene.create_object("Level" + std::to_string(row.number), &levels);
+        level.set_active(false);
+        auto& design = level.add_component<LevelDesign>();
+        design.CurrentLevelNo = row.number;
+        design.EnemiesToKillThisLevel = row.kills;
+        design.AvailableBullets = row.bullets;
+        design.WiningAmount = row.win_amount;
+        design.MinimumXAngle = row.min_yaw;
+        design.MaximumXAngle = row.max_yaw;
+        design._Levelmanager = rig.level_manager;
+        design._gunCustom = rig.mission;
+        selector.Levels.emplace_back(level);
+    }
+
+    // Level 11's helicopter circles over the valley; level 15's jeep drives along the river.
+    Object& helicopter = scene.create_object("Helicopter", &selector.Levels[10]->transform().object());
+    auto& flight = helicopter.add_component<engine::PositionTween>();
+    flight.from = {-200.0f, 80.0f, 300.0f};
+    flight.to = {200.0f, 80.0f, 300.0f};
+    flight.duration = 20.0f;
+    custom._go_Helicopter = helicopter;
+    Object& jeep = scene.create_object("Jeep", &selector.Levels[14]->transform().object());
+    auto& drive = jeep.add_component<engine::PositionTween>();
+    drive.from = {-150.0f, 0.0f, 250.0f};
+    drive.to = {150.0f, 0.0f, 250.0f};
+    drive.duration = 25.0f;
+    custom._Jeep = drive;
+}
+
+}  // namespace
+
+void build_level_scene(engine::Scene& scene) {
+    Rig rig;
+    Object& managers = scene.create_object("GameManagers");
+    auto& level_manager = scene.create_object("LevelManager", &managers).add_component<LevelManager>();
+    rig.level_manager = level_manager;
+    auto& mission = scene.create_object("gunCustom", &managers).add_component<gunCustom>();
+    rig.mission = mission;
+    mission._levelManager = level_manager;
+    mission._f_ThisLevelgivenTime = mission_time_limit;
+    mission._AS_ActionCamera = scene.create_object("ActionCamera", &managers).add_component<AS_ActionCamera>();
+
+    // The player's rig stands on the level's sniper spot, holding the eight
+    // rifles with the equipped one in hand.
+    rig.player = build_player_rig(scene);
+    mission._Player = rig.player.root;
+    mission._fpsmain = rig.player.pivot;
+    mission._fpsController = rig.player.look;
+    // The bullet template is added with the bullet; until then rifles fire nothing.
+    const std::vector<Handle<Gun>> rifles = build_rifles(*rig.player.rifle_parent, Handle<Object>());
+    const int equipped = playerUtilityStore::GetCurrentEquipedGunID();
+    const std::size_t in_hand = equipped >= 0 && equipped < rifle_count ? static_cast<std::size_t>(equipped) : 0;
+    rig.player.holder->Guns = rifles;
+    rig.player.holder->GunIndex = static_cast<int>(in_hand);
+    mission._gun = rifles[in_hand];
+    for (const auto& rifle : rifles) mission._go_GunMeshes.emplace_back(rifle->object());
+    Object& spots = scene.create_object("SniperSpots");
+    mission._go_playerPosition.emplace_back();  // levels count from 1
+    for (const LevelRow& row : level_table()) {
+        Object& spot = scene.create_object("SniperSpot" + std::to_string(row.number), &spots);
+        spot.transform().set_position(row.sniper_spot);
+        mission._go_playerPosition.emplace_back(spot);
+    }
+
+    build_sound_manager(scene, mission);
+
+    Object& canvas_object = scene.create_object("Canvas");
+    canvas_object.set_layer(5);
+    canvas_object.add_component<engine::Canvas>();
+    auto& selector = scene.create_object("LevelSelector", &managers).add_component<LevelSelector>();
+    rig.selector = selector;
+    auto& menu = scene.create_object("LevelScreenManager", &managers).add_component<buttonManager>();
+    rig.menu = menu;
+    mission._buttonManager = menu;
+
+    build_in_game(canvas_object, mission, rig);
+    build_briefing(canvas_object, mission, rig);
+    build_result_panels(canvas_object, mission);
+    build_level_selection(canvas_object, mission, menu);
+    menu._go_fadepanel = mission._panelFade;
+
+    auto& custom = scene.create_object("LevelWiseCustomization", &managers).add_component<LevelWiseCustomization>();
+    custom._gunCustom = mission;
+    auto& relay = custom.object().add_component<LevelEventsRelay>();
+    relay._gunCustom = mission;
+    relay._levelManager = level_manager;
+    relay._levelWiseCustomization = custom;
+
+    // The selector goes last among the roots' managers so that every handle above is set when
+    // it turns the chosen level on during the scene's activation.
+    build_levels(scene, rig, selector, custom);
 }
 
 }  // namespace game

@@ -1,0 +1,102 @@
+#include "game/frontend/buttonManager.h"
+
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/tween.h"
+#include "game/ads/AdsMaster.h"
+#include "game/ads/AnalyticsEvents.h"
+#include "game/frontend/PanelManager.h"
+#include "game/progress/playerUtilityStore.h"
+#include "game/scenes/build_list.h"
+
+bool buttonManager::InFrontEnd() const { return world().scenes().active_name() == game::front_end_scene; }
+
+void buttonManager::on_start() {
+    clock().set_time_scale(1.0f);
+    _panelManager = world().find_first<PanelManager>();
+    start_routine("panelFaddingie", panelFaddingie());
+    calculateLockedAndUnlockedScene();
+    if (InFrontEnd()) UpdateTotalCoins();
+    if (AdsMaster* ads = AdsMaster::Instance.get()) ads->ShowBanner();
+    engine::log::error("Menu controller started in '" + world().scenes().active_name() + "'");
+}
+
+void buttonManager::calculateLockedAndUnlockedScene() {
+    const auto set_locked = [&](std::size_t i, bool locked) {
+        if (auto* button = _go_levelsButton[i]->get_component<engine::Button>()) button->interactable = !locked;
+        if (i < _go_levelInnerImage.size()) _go_levelInnerImage[i]->set_active(locked);
+    };
+    for (std::size_t i = 0; i < _go_levelsButton.size(); ++i) set_locked(i, true);
+    const int unlocked = playerUtilityStore::GetUnlockedLevelNo();
+    for (std::size_t i = 0; i < _go_levelsButton.size() && static_cast<int>(i) < unlocked; ++i) set_locked(i, false);
+    if (InFrontEnd()) byDefaultMaxLevelSet();
+}
+
+void buttonManager::byDefaultMaxLevelSet() {
+    const int unlocked = playerUtilityStore::GetUnlockedLevelNo();
+    engine::log::info("given no : " + std::to_string(unlocked));
+    playerUtilityStore::SetCurrentSelectedLevelNo(unlocked);
+    ShowDescription(unlocked >= 2 && unlocked <= 10 ? unlocked : 1);
+}
+
+void buttonManager::ShowDescription(int level) {
+    const std::string* texts[] = {&L_1_description, &L_2_description, &L_3_description, &L_4_description,
+                                  &L_5_description, &L_6_description, &L_7_description, &L_8_description,
+                                  &L_9_description, &L_10_description};
+    _t_descriptions->text = *texts[level - 1];
+    _str_CurrentLevelName = "l" + std::to_string(level);
+}
+
+void buttonManager::UpdateTotalCoins() {
+    const std::string coins = std::to_string(playerUtilityStore::GetTotalCoinsYouHave());
+    for (const auto* t : {&_txt_totalcoins1, &_txt_totalcoins2, &_txt_totalcoins3})
+        if (*t) (*t)->text = coins;
+}
+
+void buttonManager::ButtonLevelSelect(int _level) {
+    playerUtilityStore::SetCurrentSelectedLevelNo(_level);
+    analytics_events::progression_started(_level);
+}
+
+void buttonManager::StartMission() {
+    engine::log::info("Start mission pressed");
+    engine::log::info("Loading level " + std::to_string(playerUtilityStore::GetCurrentSelectedLevelNo()));
+    analytics_events::play();
+    start_routine("waitForLoad", waitForLoad());
+    if (AdsMaster* ads = AdsMaster::Instance.get()) ads->ShowInterstitia();
+    engine::log::error("Mission loading started");
+}
+
+engine::Routine buttonManager::waitForLoad() {
+    loadingPanel->set_active(true);
+    co_await engine::wait_seconds(3.0);
+    world().scenes().load(1);
+}
+
+void buttonManager::Play_From_levelScreen_btn() {
+    for (int n = 1; n <= 10; ++n)
+        if (_str_CurrentLevelName == "l" + std::to_string(n)) {
+            world().scenes().load("Level_" + std::to_string(n));
+            break;
+        }
+    engine::log::info("ADS : analytics");
+}
+
+void buttonManager::PanelFadding() {
+    _go_fadepanel->set_active(true);
+    if (auto* tween = _go_fadepanel->get_component<engine::OpenCloseTween>()) tween->play_open();
+}
+
+engine::Routine buttonManager::panelFaddingie() {
+    PanelFadding();
+    co_await engine::wait_seconds(2.0);
+    _go_fadepanel->set_active(false);
+}
+
+void buttonManager::gettingallbuttonsforanimations() {
+    for (const auto& b : _go_animationbuttons)
+        if (auto* tween = b->get_component<engine::OpenCloseTween>()) tween->play_open();
+}
+
+void buttonManager::RewardComplete() { engine::log::info("no rewarded option in game yet"); }

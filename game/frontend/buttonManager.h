@@ -1,0 +1,81 @@
+#pragma once
+// The menu controller: level buttons locked and unlocked from the progress
+// store, the chosen level stored for the next mission, coin displays, the
+// mission descriptions and the start of a mission. One lives in the front
+// end and one in the level scene, serving its level-selection panel; what
+// only makes sense in the front end runs only in the scene named "splash".
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/time/routine.h"
+
+namespace engine {
+class Text;
+}
+class PanelManager;
+
+class buttonManager : public engine::Component {
+    ENGINE_COMPONENT(buttonManager)
+public:
+    engine::Handle<PanelManager> _panelManager;
+    engine::Handle<engine::Object> _go_fadepanel;
+    std::string ButtonText;
+    engine::Handle<engine::Text> _txt_totalcoins1;
+    engine::Handle<engine::Text> _txt_totalcoins2;
+    engine::Handle<engine::Text> _txt_totalcoins3;
+    std::vector<engine::Handle<engine::Object>> _go_animationbuttons;
+    // Element i is the button of level i + 1.
+    std::vector<engine::Handle<engine::Object>> _go_levelsButton;
+    // The lock image over level button i.
+    std::vector<engine::Handle<engine::Object>> _go_levelInnerImage;
+    engine::Handle<engine::Object> loadingPanel;
+    engine::Handle<engine::Text> _t_descriptions;
+    std::string _str_CurrentLevelName;
+    std::string L_1_description = "Kill 1 Velociraptor";
+    std::string L_2_description =
+        "The robbery is in progress\nin a shop and two criminal\nare protecting their partners,\nShoot them.";
+    std::string L_3_description = "Two criminals are escaping\nafter their partners got killed.\nStop them.";
+    std::string L_4_description =
+        "The criminal is snatching the\nbusiness man and trying to kill \nhim, Shoot the Criminal.";
+    std::string L_5_description =
+        "The cops are trying to resolve\na hostage situation. Assist them\nin taking out the criminal.";
+    std::string L_6_description =
+        "There is the drug dealing near\nthe park and dealers will\nexchange the bag, identify\nand kill them.";
+    std::string L_7_description =
+        "Suicide bomber will try to enter\nin the park and kill the maximum\ncitizen, stop him.";
+    std::string L_8_description = "Three criminals are firing in the\npark and killing the citizen,\nKill them.";
+    std::string L_9_description = "Two criminals are going for\nmeeting and we need to\nstop them.";
+    std::string L_10_description =
+        "The criminals are saving their\ngang leader and watching out\nfor any threat to them,\nkill them.";
+
+    void calculateLockedAndUnlockedScene();
+    void byDefaultMaxLevelSet();
+    void UpdateTotalCoins();
+    void Btn_Level_1() { ShowDescription(1); }
+    void Btn_Level_2() { ShowDescription(2); }
+    void Btn_Level_3() { ShowDescription(3); }
+    void Btn_Level_4() { ShowDescription(4); }
+    void Btn_Level_5() { ShowDescription(5); }
+    void Btn_Level_6() { ShowDescription(6); }
+    void Btn_Level_7() { ShowDescription(7); }
+    void Btn_Level_8() { ShowDescription(8); }
+    void Btn_Level_9() { ShowDescription(9); }
+    void Btn_Level_10() { ShowDescription(10); }
+    void ButtonLevelSelect(int _level);
+    void StartMission();
+    engine::Routine waitForLoad();
+    void Play_From_levelScreen_btn();
+    void PanelFadding();
+    engine::Routine panelFaddingie();
+    void gettingallbuttonsforanimations();
+    void RewardComplete();
+    void SetInnerLevelimages(int /*givenNo*/) {}
+
+private:
+    void on_start() override;
+    bool InFrontEnd() const;
+    // Btn_Level_n: the description of level n and its short name "ln".
+    void ShowDescription(int level);
+};

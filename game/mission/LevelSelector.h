@@ -1,0 +1,26 @@
+#pragma once
+// Activates the one level to play when the level scene loads, and ends the
+// briefing view when the player closes the briefing.
+
+#include <vector>
+
+#include "engine/core/component.h"
+
+class LevelSelector : public engine::Component {
+    ENGINE_COMPONENT(LevelSelector)
+public:
+    // Element i is level i + 1.
+    std::vector<engine::Handle<engine::Object>> Levels;
+    // Active during the briefing.
+    std::vector<engine::Handle<engine::Object>> briefCamera;
+    bool ifDebugging = false;
+    int customLevel = 1;
+    std::vector<engine::Handle<engine::Object>> EnableObjectAfterBrief;
+
+    void closeTutorial();
+    // The level number this scene plays, kept inside the level list.
+    int LevelToPlay() const;
+
+private:
+    void on_enable() override;
+};

@@ -1,0 +1,351 @@
+#include "game/mission/gunCustom.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/animation/animation_controller.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/actors/Enemy.h"
+#include "game/ads/AdsMaster.h"
+#include "game/ads/AnalyticsEvents.h"
+#include "game/bullet/AS_ActionCamera.h"
+#include "game/frontend/PanelManager.h"
+#include "game/frontend/SoundManager.h"
+#include "game/frontend/buttonManager.h"
+#include "game/mission/LevelManager.h"
+#include "game/progress/playerUtilityStore.h"
+#include "game/rifle/Gun.h"
+#include "game/scenes/build_list.h"
+#include "game/scenes/rifle_table.h"
+
+std::string gunCustom::_st_previousDestination;
+
+namespace {
+
+constexpr int last_level = 15;
+
+AdsMaster* ads() { return AdsMaster::Instance.get(); }
+
+// The "00" number format: the nearest whole number (halves away from zero), at least two digits.
+std::string two_digits(float value) {
+    char out[24];
+    std::snprintf(out, sizeof out, "%02ld", std::lround(value));
+    return out;
+}
+}  // namespace
+
+int gunCustom::CurrentLevel() const { return _levelManager->_i_CurrentLevelNo; }
+
+bool gunCustom::PanelActive(const engine::Handle<engine::Object>& panel) const {
+    return panel && panel->active_self();
+}
+
+void gunCustom::ShowOnlyPanel(const engine::Handle<engine::Object>& panel) {
+    for (const engine::Handle<engine::Object>* p : {&_panelInGame, &_panelPaused, &_panelbrief, &_panellevelcomplete,
+                                                     &_panellevelfailed, &_panellevelscreen, &_panelFade,
+                                                     &_panelmainmenu}) {
+        if (*p) (*p)->set_active(p->get() == panel.get());
+    }
+}
+
+// --- level start ---------------------------------------------------------------
+
+void gunCustom::on_start() {
+    _f_currentHealth = 100.0f;
+    _Enemy = world().find_first<Enemy>();
+    _pedestrainObject = world().find_with_tag("pedestrian");
+    _go_Scope->set_active(false);
+    _go_Crosshiar->set_active(true);
+    OpenBriefSection();
+    _i_ShootedBullets = 0;
+    _f_remainingTime = _f_ThisLevelgivenTime;
+    EnimiesKilledThisLevel = 0;
+    ShowRemainingBullets();
+    FindAllTheClosestEnemies();
+    PlayStartingSound();
+    OpenGunMeshAccordingly();
+    SetPlayerPositionAccToLevelNo();
+    analytics_events::level_start(CurrentLevel());
+}
+
+void gunCustom::update() {
+    // Desktop test key: every frame it is held starts one more health chain.
+    if (input().key(engine::Key::a)) StartDecreasingHwealthNow();
+}
+
+void gunCustom::OpenBriefSection() {
+    ShowOnlyPanel(_panelbrief);
+    _btn_OkBriefButton->object().set_active(false);
+}
+
+void gunCustom::OpenOkBtnsOfBrief() { _btn_OkBriefButton->object().set_active(true); }
+
+void gunCustom::OpenInGamePanel() {
+    if (PanelActive(_panelInGame)) return;
+    ShowOnlyPanel(_panelInGame);
+}
+
+void gunCustom::PlayStartingSound() {
+    _soundManager->S_StopMainMenuBG();
+    _soundManager->S_PlayGamePlayBG();
+}
+
+void gunCustom::OpenGunMeshAccordingly() {
+    int id = playerUtilityStore::GetCurrentEquipedGunID();
+    if (id < 0 || id >= game::rifle_count) {
+        // Only a damaged or edited store holds such an id; show the rifle every player owns.
+        engine::log::warning("Equipped rifle id " + std::to_string(id) + " is outside 0..." +
+                             std::to_string(game::rifle_count - 1) + "; showing rifle 0");
+        id = 0;
+    }
+    for (const auto& mesh : _go_GunMeshes)
+        if (mesh) mesh->set_active(false);
+    if (static_cast<std::size_t>(id) < _go_GunMeshes.size() && _go_GunMeshes[static_cast<std::size_t>(id)])
+        _go_GunMeshes[static_cast<std::size_t>(id)]->set_active(true);
+    engine::log::info("Equipped gun id : " + std::to_string(id));
+    SetYourGunPropertiesAndParameters(id);
+}
+
+void gunCustom::SetYourGunPropertiesAndParameters(int GunID) {
+    _sli_zoominglsider->set_range(0.0f, static_cast<float>(GunID + 1));
+}
+
+void gunCustom::SetPlayerPositionAccToLevelNo() {
+    const int level = CurrentLevel();
+    if (level < 0 || static_cast<std::size_t>(level) >= _go_playerPosition.size()) {
+        engine::log::warning("No sniper spot for level " + std::to_string(level) + "; the player stays where it is");
+        return;
+    }
+    const engine::Transform& spot = _go_playerPosition[static_cast<std::size_t>(level)]->transform();
+    _Player->transform().set_position(spot.position());
+    // The rig turns by the spot's rotation quaternion's y component, read as degrees.
+    _Player->transform().set_euler_angles({0.0f, spot.local_rotation().y, 0.0f});
+}
+
+// --- bullets, kills, enemies ---------------------------------------------------
+
+void gunCustom::ShowRemainingBullets() {
+    _t_availableAndShootBullets->text = std::to_string(_i_ShootedBullets) + "/" + std::to_string(_i_availableBullets);
+    _img_RemainingBullets->set_fill_amount(static_cast<float>(_i_availableBullets - _i_ShootedBullets) * 0.125f);
+    if (_i_ShootedBullets >= _i_availableBullets) {
+        _btn_shootButton->interactable = false;
+        start_routine("waitTillResultOfBullet", waitTillResultOfBullet());
+        engine::log::info("Level failed run");
+        _b_stopDecreaseHealthRoutine = true;
+    }
+    _i_ShootedBullets += 1;
+}
+
+engine::Routine gunCustom::waitTillResultOfBullet() {
+    co_await engine::wait_seconds(2.5);
+    if (!PanelActive(_panellevelcomplete)) LevelFailed();
+}
+
+void gunCustom::SetNoOfEnimiesKilledThisLevel(int no) {
+    EnimiesKilledThisLevel = no;
+    if (_f_NoOfEnimiesToKillThisLevel <= static_cast<float>(no)) {
+        engine::log::info("Level completed");
+        _b_stopDecreaseHealthRoutine = true;
+        stop_routines("DecreaseHealth");
+        if (!completionScheduled) {
+            completionScheduled = true;
+            invoke("OpenLevelCompletedScreen", 2.0f, [this] { OpenLevelCompletedScreen(); });
+        }
+    }
+}
+
+void gunCustom::FindAllTheClosestEnemies() {
+    Enemies.clear();
+    for (engine::Object* o : world().find_all_with_tag("Enemy")) Enemies.emplace_back(*o);
+}
+
+void gunCustom::CalculateEnemiesDistances(engine::Vec3 bulletPosition) {
+    FindAllTheClosestEnemies();
+    for (const auto& e : Enemies)
+        if (e)
+            engine::log::info("Distance b/w bullet and enemy is : " +
+                              std::to_string(engine::math::distance(e->transform().position(), bulletPosition)));
+}
+
+// --- timer and health ----------------------------------------------------------
+
+engine::Routine gunCustom::ShowRemainingTime() {
+    if (PanelActive(_panellevelfailed)) co_return;
+    co_await engine::wait_seconds(1.0);
+    for (;;) {
+        _f_remainingTime -= 1.0f;
+        if (_f_remainingTime <= 0.0f) {
+            engine::log::info("finished the game");
+            LevelFailed();
+        }
+        const float minutes = std::floor(_f_remainingTime / 60.0f);
+        const float seconds = std::fmod(_f_remainingTime, 60.0f);
+        _t_Timmer->text = two_digits(minutes) + " : " + two_digits(seconds);
+        if (PanelActive(_panellevelfailed)) co_return;
+        co_await engine::wait_seconds(1.0);
+    }
+}
+
+void gunCustom::StartDecreasingHwealthNow() { start_routine("DecreaseHealth", DecreaseHealth()); }
+
+engine::Routine gunCustom::DecreaseHealth() {
+    const float h = _f_currentHealth;
+    const float d = static_cast<float>(random().range(50, 100));
+    _f_currentHealth = h - d;
+    _img_healthBar->set_fill_amount(
+        engine::math::lerp(h / _f_totalhealth, (h - d) / _f_totalhealth, fillamountTime));
+    if (_f_currentHealth <= 0.0f && !isDead) {
+        LevelFailed();
+        isDead = true;
+        stop_routines("DecreaseHealth");
+    }
+    if (healthImage) {
+        healthImage->set_enabled(true);
+        healthImage->play("playerHealthAnim");
+    }
+    co_await engine::wait_seconds(5.0);
+    if (!_b_stopDecreaseHealthRoutine) StartDecreasingHwealthNow();
+}
+
+// --- scope ---------------------------------------------------------------------
+
+void gunCustom::SliderZooming() {
+    const int v = static_cast<int>(_sli_zoominglsider->value());
+    if (v != 0) {
+        _gun->Zooming = true;
+        _sli_zoominglsider->set_enabled(true);
+        _go_Scope->set_active(true);
+        _go_Crosshiar->set_active(false);
+    } else {
+        _go_Scope->set_active(false);
+        _go_Crosshiar->set_active(true);
+        _gun->Zooming = false;
+    }
+    _gun->IndexZoom = v;
+}
+
+// --- the in-game panel around a followed shot -----------------------------------
+
+void gunCustom::OffIngameUIOnShooting() { _panelInGame->set_active(false); }
+void gunCustom::OpeningIngamePanelAgain() { _panelInGame->set_active(true); }
+
+void gunCustom::PanelIngameFALSEWhileShooting() {
+    _panelInGame->set_active(false);
+    _soundManager->S_PauedIngameMusic();
+}
+
+void gunCustom::PanelIngameTRUEWhileShooting() {
+    _panelInGame->set_active(true);
+    _soundManager->S_UnPauedIngameMusic();
+}
+
+// --- pause and level selection -----------------------------------------------------
+
+void gunCustom::Paused_Btn() {
+    ShowOnlyPanel(_panelPaused);
+    _soundManager->S_StopGamePlayBG();
+    clock().set_time_scale(0.0f);
+    _AS_ActionCamera->HaveAnotherTimeSytem = !_AS_ActionCamera->HaveAnotherTimeSytem;
+    if (AdsMaster* a = ads()) {
+        a->ShowInterstitia();
+        a->ShowBigBanner();
+    }
+}
+
+void gunCustom::Resume_btn() {
+    ShowOnlyPanel(_panelInGame);
+    _soundManager->S_PlayGamePlayBG();
+    clock().set_time_scale(1.0f);
+    _AS_ActionCamera->HaveAnotherTimeSytem = !_AS_ActionCamera->HaveAnotherTimeSytem;
+    if (AdsMaster* a = ads()) a->HideAllBanner();
+}
+
+void gunCustom::OpenLevelSelection_btn() { ShowOnlyPanel(_panellevelscreen); }
+void gunCustom::ClosedbuttonInLevelScreen() { ShowOnlyPanel(_panelPaused); }
+
+void gunCustom::LevelSelection_btn() {
+    ShowOnlyPanel(_panellevelscreen);
+    _soundManager->S_StopGamePlayBG();
+    _soundManager->S_PlayMainMenuBG();
+    engine::log::error("Level selection opened from the mission");
+}
+
+// --- outcome ---------------------------------------------------------------------
+
+void gunCustom::LevelFailed() {
+    if (PanelActive(_panellevelcomplete) || failureShown) return;
+    failureShown = true;
+    _t_YouKilledCivilian->set_enabled(false);
+    ShowOnlyPanel(_panellevelfailed);
+    _soundManager->S_StopGamePlayBG();
+    if (AdsMaster* a = ads()) {
+        a->ShowInterstitia();
+        a->ShowBigBanner();
+    }
+    analytics_events::progression_fail(CurrentLevel());
+    analytics_events::level_failed(CurrentLevel());
+}
+
+void gunCustom::LevelFailed(bool /*_b_civilianKilled*/) {
+    if (PanelActive(_panellevelcomplete) || failureShown) return;
+    failureShown = true;
+    _t_YouKilledCivilian->set_enabled(true);
+    ShowOnlyPanel(_panellevelfailed);
+    _soundManager->S_StopGamePlayBG();
+    engine::log::error("Mission failed: a wrong target was killed");
+    SomeLateFalseUI();
+}
+
+void gunCustom::SomeLateFalseUI() {
+    invoke("PanelIngameFALSEWhileShooting", 1.0f, [this] { PanelIngameFALSEWhileShooting(); });
+}
+
+void gunCustom::OpenLevelCompletedScreen() {
+    _f_remainingTime += 1000.0f;
+    ShowOnlyPanel(_panellevelcomplete);
+    _soundManager->S_StopGamePlayBG();
+    _txtWinAmountText->text = std::to_string(_i_WinAmount);
+    playerUtilityStore::SetTotalCoinsYouHave(playerUtilityStore::GetTotalCoinsYouHave() + _i_WinAmount);
+    const int level = CurrentLevel();
+    analytics_events::level_completed(level);
+    if (level >= playerUtilityStore::GetUnlockedLevelNo()) {
+        if (level != last_level) playerUtilityStore::SetUnlockedLevelNo(level + 1);
+        _buttonManager->calculateLockedAndUnlockedScene();
+    }
+    if (AdsMaster* a = ads()) {
+        a->ShowInterstitia();
+        a->ShowBigBanner();
+    }
+    analytics_events::progression_completed(level);
+}
+
+void gunCustom::MainMenu_Btn() {
+    ShowOnlyPanel(_panelmainmenu);
+    _soundManager->S_StopGamePlayBG();
+    _soundManager->S_PlayMainMenuBG();
+    _st_previousDestination = "MainMenu";
+    clock().set_time_scale(1.0f);
+    PanelManager::totalTimePopUps += 1;
+    PanelManager::IsMainMenu = true;
+    if (AdsMaster* a = ads()) a->HideAllBanner();
+    world().scenes().load(game::front_end_scene);
+}
+
+void gunCustom::NextBtn() {
+    PanelManager::IsMainMenu = false;
+    PanelManager::totalTimePopUps += 1;
+    world().scenes().load(0);
+    if (AdsMaster* a = ads()) a->HideAllBanner();
+    analytics_events::progression_next(CurrentLevel());
+}
+
+void gunCustom::Restart_Btn() {
+    const int level = CurrentLevel();
+    world().scenes().load(1);
+    if (AdsMaster* a = ads()) a->HideAllBanner();
+    analytics_events::progression_restart(level);
+}

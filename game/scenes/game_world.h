@@ -1,0 +1,11 @@
+#pragma once
+// Prepares a world to run the game: the engine systems every scene uses
+// (physics, animation, audio, interface) and the game's build list.
+
+#include "engine/core/world.h"
+
+namespace game {
+
+void prepare_world(engine::World& world);
+
+}  // namespace game

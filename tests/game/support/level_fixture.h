@@ -1,0 +1,57 @@
+#pragma once
+// The real level scene in a headless world with a private progress store and
+// recorders for analytics and ads, driven frame by frame; controls are
+// pressed by name the way a finger would.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/world.h"
+#include "engine/prefs/scoped_prefs.h"
+#include "engine/runner/headless_runner.h"
+#include "engine/runner/ui_driver.h"
+#include "engine/services/ad_recorder.h"
+#include "engine/services/analytics_recorder.h"
+#include "engine/services/services.h"
+#include "game/mission/gunCustom.h"
+#include "game/progress/playerUtilityStore.h"
+#include "game/scenes/game_world.h"
+#include "game/scenes/level_scene.h"
+
+namespace test {
+
+struct LevelFixture : ::testing::Test {
+    engine::ScopedPrefs prefs;
+    engine::World world;
+    engine::HeadlessRunner runner{world, 1.0f / 60.0f};
+    engine::UiDriver ui{runner};
+    engine::AnalyticsRecorder& events = engine::install_service<engine::AnalyticsRecorder>();
+    engine::AdRecorder& ad_calls = engine::install_service<engine::AdRecorder>();
+    gunCustom* mission = nullptr;
+
+    LevelFixture() { game::prepare_world(world); }
+    ~LevelFixture() override { engine::reset_services(); }
+
+    // Loads the level scene on `level`; `before_start` may change the mission's
+    // numbers after the level configuration wrote them and before anything starts.
+    void load_level(int level, const std::function<void(gunCustom&)>& before_start = {}) {
+        playerUtilityStore::SetCurrentSelectedLevelNo(level);
+        ASSERT_TRUE(world.load_scene_now(1));
+        mission = world.find_first<gunCustom>();
+        ASSERT_NE(mission, nullptr);
+        if (before_start) before_start(*mission);
+        runner.frame();
+    }
+
+    bool active(const char* object_name) { return world.find(object_name) != nullptr; }
+    double now() { return world.clock().real_time(); }
+    // Runs until `done` holds; returns the real seconds it took (or -1 when it never did).
+    double seconds_until(const std::function<bool()>& done, double limit = 30.0) {
+        const double start = now();
+        const bool held = runner.run_until(done, static_cast<int>(limit / runner.real_step()) + 1);
+        return held ? now() - start : -1.0;
+    }
+};
+
+}  // namespace test
