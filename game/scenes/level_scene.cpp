@@ -29,6 +29,7 @@
 #include "game/scenes/player_rig.h"
 #include "game/scenes/rifle_table.h"
 #include "game/scenes/rifles.h"
+#include "game/scenes/ui_build.h"
 #include "game/scenes/level_table.h"
 
 namespace game {
@@ -38,55 +39,7 @@ using engine::Handle;
 using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
-
-// Anchors in the parent's rectangle: 0,0 bottom left, 1,1 top right.
-struct Anchor {
-    Vec2 min;
-    Vec2 max;
-};
-constexpr Anchor centre{{0.5f, 0.5f}, {0.5f, 0.5f}};
-constexpr Anchor stretch{{0.0f, 0.0f}, {1.0f, 1.0f}};
-constexpr Anchor top_left{{0.0f, 1.0f}, {0.0f, 1.0f}};
-constexpr Anchor top_centre{{0.5f, 1.0f}, {0.5f, 1.0f}};
-constexpr Anchor top_right{{1.0f, 1.0f}, {1.0f, 1.0f}};
-constexpr Anchor bottom_right{{1.0f, 0.0f}, {1.0f, 0.0f}};
-constexpr Anchor bottom_centre{{0.5f, 0.0f}, {0.5f, 0.0f}};
-
-template <class W>
-W& widget(Object& parent, std::string name, Anchor anchor, Vec2 position, Vec2 size) {
-    Object& o = parent.scene().create_object(std::move(name), &parent);
-    o.set_layer(5);
-    W& w = o.add_component<W>();
-    w.anchor_min = anchor.min;
-    w.anchor_max = anchor.max;
-    w.anchored_position = position;
-    w.size = size;
-    return w;
-}
-
-engine::Text& label(Object& parent, std::string name, Anchor anchor, Vec2 position, Vec2 size, std::string text,
-                    float font_size) {
-    auto& t = widget<engine::Text>(parent, std::move(name), anchor, position, size);
-    t.text = std::move(text);
-    t.font_size = font_size;
-    return t;
-}
-
-engine::Button& button(Object& parent, std::string name, Anchor anchor, Vec2 position, Vec2 size,
-                       const std::string& caption, std::function<void()> on_click) {
-    auto& b = widget<engine::Button>(parent, std::move(name), anchor, position, size);
-    b.on_click = std::move(on_click);
-    auto& caption_text = label(b.object(), b.object().name() + "Label", stretch, {0, 0}, {0, 0}, caption, 28);
-    caption_text.raycast_target = false;
-    return b;
-}
-
-// A full-screen panel; panels are switched as objects.
-Object& panel(Object& canvas, std::string name, engine::Color tint) {
-    auto& background = widget<engine::Image>(canvas, std::move(name), stretch, {0, 0}, {0, 0});
-    background.color = tint;
-    return background.object();
-}
+using namespace ui_build;
 
 struct Rig {
     Handle<gunCustom> mission;
@@ -239,8 +192,7 @@ void build_level_selection(Object& canvas, gunCustom& mission, buttonManager& me
                                         bm->ButtonLevelSelect(n);
                                         bm->StartMission();
                                     });
-        auto& lock = widget<engine::Image>(level_button.object(), "LevelLock" + std::to_string(n), stretch, {0, 0},
-                                           {0, 0});
+        auto& lock = engine_image(level_button.object(), "LevelLock" + std::to_string(n), stretch);
         lock.sprite = "lock";
         lock.color = {0, 0, 0, 0.6f};
         menu._go_levelsButton.emplace_back(level_button.object());
@@ -325,7 +277,7 @@ void build_level_scene(engine::Scene& scene) {
     build_sound_manager(scene, mission);
 
     Object& canvas_object = scene.create_object("Canvas");
-    canvas_object.set_layer(5);
+    canvas_object.set_layer(ui_layer);
     canvas_object.add_component<engine::Canvas>();
     auto& selector = scene.create_object("LevelSelector", &managers).add_component<LevelSelector>();
     rig.selector = selector;
