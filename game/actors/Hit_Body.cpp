@@ -1,7 +1,25 @@
 #include "game/actors/Hit_Body.h"
 
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/raycast_hit.h"
+#include "game/actors/DamageManager.h"
+#include "game/bullet/AS_Bullet.h"
 
 void Hit_Body::on_create() {
     if (!get_component<engine::CapsuleCollider>()) object().add_component<engine::CapsuleCollider>();
+    AS_BulletHiter::on_create();
+}
+
+void Hit_Body::on_start() {
+    if (!damageManage && RootObject) damageManage = RootObject->get_component<DamageManager>();
+}
+
+void Hit_Body::OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) {
+    const float distance = engine::math::distance(bullet.pointShoot, hit.point);
+    if (damageManage) {
+        const engine::Vec3 velocity = bullet.transform().forward() * static_cast<float>(bullet.HitForce);
+        damageManage->ApplyDamage(DamageMult, velocity, distance, Suffix);
+    }
+    AddAudio(hit.point);
+    AS_BulletHiter::OnHit(hit, bullet);
 }

@@ -30,6 +30,12 @@
 #include "game/scenes/rifle_table.h"
 #include "game/scenes/rifles.h"
 #include "game/scenes/ui_build.h"
+#include "engine/physics/box_collider.h"
+#include "game/bullet/AS_Environment.h"
+#include "game/bullet/AS_SniperManager.h"
+#include "game/scenes/action_camera.h"
+#include "game/scenes/bullet_template.h"
+#include "game/scenes/target_body.h"
 #include "game/scenes/level_table.h"
 
 namespace game {
@@ -221,6 +227,13 @@ void build_levels(engine::Scene& scene, const Rig& rig, LevelSelector& selector,
         design.MaximumXAngle = row.max_yaw;
         design._Levelmanager = rig.level_manager;
         design._gunCustom = rig.mission;
+        level.add_component<AS_Environment>().WindSpeed = row.wind;
+        level.add_component<AS_SniperManager>();
+        // The animals stand on the valley floor in front of the sniper's hill.
+        for (const Animal& animal : row.animals) {
+            const Vec3 at{row.sniper_spot.x + animal.offset.x, animal.offset.y, row.sniper_spot.z + animal.offset.z};
+            build_target_body(scene, &level, animal, at);
+        }
         selector.Levels.emplace_back(level);
     }
 
@@ -246,11 +259,12 @@ void build_level_scene(engine::Scene& scene) {
     Object& managers = scene.create_object("GameManagers");
     auto& level_manager = scene.create_object("LevelManager", &managers).add_component<LevelManager>();
     rig.level_manager = level_manager;
-    auto& mission = scene.create_object("gunCustom", &managers).add_component<gunCustom>();
+    // The bullet-follow preset looks the mission controller up by this name.
+    auto& mission = scene.create_object("tovinCustomManager", &managers).add_component<gunCustom>();
     rig.mission = mission;
     mission._levelManager = level_manager;
     mission._f_ThisLevelgivenTime = mission_time_limit;
-    mission._AS_ActionCamera = scene.create_object("ActionCamera", &managers).add_component<AS_ActionCamera>();
+    mission._AS_ActionCamera = build_action_camera(scene);
 
     // The player's rig stands on the level's sniper spot, holding the eight
     // rifles with the equipped one in hand.
@@ -258,12 +272,12 @@ void build_level_scene(engine::Scene& scene) {
     mission._Player = rig.player.root;
     mission._fpsmain = rig.player.pivot;
     mission._fpsController = rig.player.look;
-    // The bullet template is added with the bullet; until then rifles fire nothing.
-    const std::vector<Handle<Gun>> rifles = build_rifles(*rig.player.rifle_parent, Handle<Object>());
+    const std::vector<Handle<Gun>> rifles =
+        build_rifles(*rig.player.rifle_parent, build_bullet_template(scene.world()));
     const int equipped = playerUtilityStore::GetCurrentEquipedGunID();
     const std::size_t in_hand = equipped >= 0 && equipped < rifle_count ? static_cast<std::size_t>(equipped) : 0;
-    rig.player.holder->Guns = rifles;
-    rig.player.holder->GunIndex = static_cast<int>(in_hand);
+    // The holder keeps the equipped rifle only; the others stay in their racks.
+    rig.player.holder->Guns = {rifles[in_hand]};
     mission._gun = rifles[in_hand];
     for (const auto& rifle : rifles) mission._go_GunMeshes.emplace_back(rifle->object());
     Object& spots = scene.create_object("SniperSpots");
@@ -275,6 +289,12 @@ void build_level_scene(engine::Scene& scene) {
     }
 
     build_sound_manager(scene, mission);
+
+    // The valley floor stops every bullet that misses.
+    Object& ground = scene.create_object("Ground");
+    auto& floor = ground.add_component<engine::BoxCollider>();
+    floor.size = {2000.0f, 2.0f, 2000.0f};
+    floor.center = {0.0f, -1.0f, 0.0f};
 
     Object& canvas_object = scene.create_object("Canvas");
     canvas_object.set_layer(ui_layer);

@@ -63,10 +63,21 @@ std::vector<LevelRow> make_table() {
         {15, 2, 6, 2000, -60, 60, hill, {target(S::carnotaurus, -45, 380), target(S::spinosaurus, 50, 400)}},
     };
 }
+
+// A crosswind that grows over the campaign and changes side now and then;
+// the first levels are calm.
+constexpr float crosswind[15] = {0.0f, 0.0f, 0.3f, -0.4f, 0.5f, -0.6f, 0.7f, 0.8f,
+                                 -0.9f, 1.0f, -1.1f, 1.2f, -1.3f, 1.4f, -1.5f};
+
+std::vector<LevelRow> make_table_with_wind() {
+    std::vector<LevelRow> table = make_table();
+    for (LevelRow& row : table) row.wind = {crosswind[row.number - 1], 0.0f, 0.0f};
+    return table;
+}
 }  // namespace
 
 const std::vector<LevelRow>& level_table() {
-    static const std::vector<LevelRow> table = make_table();
+    static const std::vector<LevelRow> table = make_table_with_wind();
     return table;
 }
 

@@ -52,6 +52,8 @@ struct LevelRow {
     // The sniper's spot on its hill.
     engine::Vec3 sniper_spot;
     std::vector<Animal> animals;
+    // The valley's wind, pushing every bullet (units per second squared).
+    engine::Vec3 wind{0.0f};
 
     int target_count() const;
 };

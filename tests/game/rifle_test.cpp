@@ -546,11 +546,10 @@ TEST_F(RifleRange, AShotThatMissesEveryBodyZoneKeepsThePreviousPrediction) {
 }
 
 TEST_F(RifleRange, AZoneWithoutABodyCannotKill) {
-    load({}, [](engine::Scene& scene) {
-        add_body(scene, {1, 1, true});
-        scene.find("Body")->get_component<Hit_Body>()->damageManage = nullptr;
-    });
+    load({}, [](engine::Scene& scene) { add_body(scene, {1, 1, true}); });
     runner.run_frames(30);
+    // The zone takes its body's damage manager when it starts; one that lost it deals nothing.
+    world.find("Body")->get_component<Hit_Body>()->damageManage = nullptr;
     gun->finalBreath = true;
     gun->Shoot();
     EXPECT_FALSE(gun->finalBreath);

@@ -1,0 +1,121 @@
+#include "game/actors/DamageManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/text.h"
+#include "game/actors/DamageHooks.h"
+#include "game/actors/ScoreManager.h"
+#include "game/mission/LevelManager.h"
+#include "game/mission/gunCustom.h"
+#include "game/mission/healthCanvas.h"
+#include "game/progress/playerUtilityStore.h"
+
+namespace {
+// The zone number of a head hit, which is worth five times the body's score.
+constexpr std::int32_t head_zone = 2;
+constexpr std::int32_t head_score_factor = 5;
+// Modes of the dinosaur's reaction to a wound.
+constexpr std::int32_t alert_attack = 5;
+constexpr std::int32_t alert_run = 3;
+// The level of the suicide bombers, who run when one of them is killed.
+constexpr int bomber_level = 9;
+
+// hp goes below zero without limit, but never past what it can hold.
+std::int32_t lowered(std::int32_t hp, std::int32_t damage) {
+    const long long left = static_cast<long long>(hp) - damage;
+    return static_cast<std::int32_t>(std::clamp<long long>(left, std::numeric_limits<std::int32_t>::min(),
+                                                           std::numeric_limits<std::int32_t>::max()));
+}
+}  // namespace
+
+void DamageManager::on_start() {
+    _gunCustom = world().find_first<gunCustom>();
+    _levelManager = world().find_first<LevelManager>();
+    _b_imAlive = true;
+}
+
+void DamageManager::update() {
+    if (hp <= 0 && !isDead) Dead(random().range(0, static_cast<int>(deadbody.size())));
+}
+
+void DamageManager::ApplyDamage(std::int32_t damage, engine::Vec3 /*velosity*/, float distance, std::int32_t suffix) {
+    if (hp <= 0) return;
+    distancedamage = distance;
+    hp = lowered(hp, damage);
+    if (hp <= 0 && !isDead) Dead(suffix);
+    AfterWound();
+}
+
+void DamageManager::ApplyDamage(std::int32_t damage, engine::Vec3 /*velosity*/, float distance) {
+    if (hp <= 0) return;
+    distancedamage = distance;
+    hp = lowered(hp, damage);
+    AfterWound();
+}
+
+void DamageManager::AfterWound() {
+    if (_healthCanvas) _healthCanvas->HealthIndicator(hp);
+    if (hp > 0)
+        if (auto* animal = get_component<AnimalAlertHook>()) animal->animalAlert(isAttack ? alert_attack : alert_run);
+}
+
+void DamageManager::Dead(std::int32_t suffix) {
+    if (suffix >= 0 && static_cast<std::size_t>(suffix) < deadbody.size()) {
+        isDead = true;
+        if (object().compare_tag("Enemy")) {
+            _b_imAlive = false;
+            engine::log::info("Character died from this function");
+            _OnEnemyDeath.Invoke();
+            // A body without a cry or a source to play it on dies silently.
+            auto* voice = get_component<engine::AudioSource>();
+            if (voice && !hitsound.empty()) {
+                const int pick = random().range(0, static_cast<int>(hitsound.size()));
+                voice->play_one_shot(hitsound[static_cast<std::size_t>(pick)]);
+            }
+            const int total = playerUtilityStore::GetTotalNoOfEnimiesKilled() + 1;
+            playerUtilityStore::SetTotalNoOfEnimiesKilled(total);
+            engine::log::info("This much killed : " + std::to_string(total));
+            _gunCustom->SetNoOfEnimiesKilledThisLevel(_gunCustom->EnimiesKilledThisLevel + 1);
+            if (_levelManager && _levelManager->_i_CurrentLevelNo == bomber_level && !_b_levelNiveOnceRun) {
+                auto* bomber = world().find_first<FriendKilledHook>();
+                _sucidebomberManager = dynamic_cast<engine::Component*>(bomber);
+                if (bomber) bomber->FriendKilledRunNow();
+                _b_levelNiveOnceRun = true;
+            }
+        }
+        if (object().compare_tag("pedestrian")) {
+            SomeLateDie();
+            if (failReason) failReason->text = "You Killed The Wrong Dinosaur";
+        }
+    }
+    AfterDead(suffix);
+}
+
+void DamageManager::SomeLateDie() {
+    _b_CivilianKilled = false;
+    _gunCustom->LevelFailed(false);
+}
+
+void DamageManager::AfterDead(std::int32_t suffix) {
+    const std::int32_t points = suffix == head_zone ? Score * head_score_factor : Score;
+    if (ScoreManager* tally = world().find_first<ScoreManager>()) tally->AddScore(points, distancedamage);
+}
+
+void DamageManager::CopyTransformsRecurse(const engine::Transform& src, engine::Object& dst) {
+    dst.transform().set_position_and_rotation(src.position(), src.rotation());
+    for (int i = 0; i < dst.child_count(); ++i) {
+        engine::Object& child = dst.child(i);
+        for (int j = 0; j < src.child_count(); ++j) {
+            const engine::Transform& namesake = src.child(j);
+            if (namesake.object().name() == child.name()) {
+                CopyTransformsRecurse(namesake, child);
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,196 @@
+// The bullet-follow presets in the real level with real bullets: the final
+// kill shot's slow-motion ride (0.05 at the detection, 0.03 and 50 units per
+// second for the last 40 units, 0.1 for a real second at the hit), the return
+// to the scope for a bullet that flies past its target, and the ordinary shot.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/animation/animation_controller.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen_effects.h"
+#include "game/bullet/AP_BulletFollowPreset.h"
+#include "game/bullet/AP_BulletFollowPreset8.h"
+#include "game/bullet/AS_ActionCamera.h"
+#include "game/bullet/AS_Bullet.h"
+#include "game/bullet/AS_BulletHiter.h"
+#include "game/bullet/actionCam.h"
+#include "game/rifle/Gun.h"
+#include "game/rifle/GunHanddle.h"
+#include "game/scenes/bullet_template.h"
+#include "support/level_fixture.h"
+
+namespace {
+
+using engine::Handle;
+using engine::Object;
+using engine::Vec3;
+
+constexpr float target_distance = 100.0f;
+constexpr float target_radius = 1.5f;
+
+struct BulletFollow : test::LevelFixture {
+    AS_ActionCamera* camera = nullptr;
+    Handle<Object> bullet_template;
+    Handle<Object> target;
+    Handle<Object> bullet;
+    Handle<Object> rig;
+    engine::LogCapture log;
+
+    // Level 1 in play, with a hit zone 100 units ahead of the scope, up in the open air.
+    void start_level() {
+        load_level(1);
+        camera = mission->_AS_ActionCamera.get();
+        ASSERT_NE(camera, nullptr);
+        ASSERT_EQ(camera->ActionPresets.size(), 2u);
+        ASSERT_GT(seconds_until([&] { return active("OkBriefButton"); }), 0.0);
+        ASSERT_TRUE(ui.tap("OkBriefButton"));
+        bullet_template = game::build_bullet_template(world);
+        Object& zone = world.scene().create_object("Target");
+        zone.transform().set_position(muzzle() + aim() * target_distance);
+        zone.add_component<engine::SphereCollider>().radius = target_radius;
+        zone.add_component<AS_BulletHiter>();
+        target = zone;
+    }
+    Vec3 muzzle() { return world.find("FPSCamera")->transform().position(); }
+    Vec3 aim() { return engine::math::normalized(world.find("FPSCamera")->transform().forward() + Vec3(0, 0.6f, 0)); }
+    // This shot makes the mission's last kill, with the kill predicted, or it does not.
+    void set_final_shot(bool final) {
+        mission->_f_NoOfEnimiesToKillThisLevel = static_cast<float>(mission->EnimiesKilledThisLevel + (final ? 1 : 2));
+        for (const auto& rifle : world.find_first<GunHanddle>()->Guns) rifle->finalBreath = final;
+    }
+    void fire() {
+        Object& shot = world.instantiate(*bullet_template, muzzle(), engine::math::look_rotation(aim()));
+        ASSERT_EQ(shot.name(), AP_BulletFollowPreset8::live_bullet_name);
+        bullet = shot;
+        rig = shot.get_component<AS_Bullet>()->CustomCamAnim;
+        ASSERT_TRUE(rig);
+        runner.frame();
+    }
+    float scale() { return world.clock().time_scale(); }
+    bool camera_enabled(const char* name) {
+        Object* o = world.find(name);
+        return o && o->get_component<engine::Camera>()->enabled();
+    }
+    bool scope_shown() { return camera_enabled("FPSCamera") && camera_enabled("GunView") && active("InGamePanel"); }
+};
+
+TEST_F(BulletFollow, FinalKillShotSlowsToTheDetectionTheApproachAndTheHitThenEasesBack) {
+    ASSERT_NO_FATAL_FAILURE(start_level());
+    set_final_shot(true);
+    ASSERT_NO_FATAL_FAILURE(fire());
+    const double detected = now();
+    EXPECT_TRUE(log.contains(engine::LogLevel::error, "yei final goli thi"));
+    EXPECT_TRUE(log.contains("ye chal ra hai mere pas"));
+    EXPECT_FLOAT_EQ(scale(), 0.05f);
+    EXPECT_FALSE(camera_enabled("FPSCamera"));
+    EXPECT_FALSE(camera_enabled("GunView"));
+    EXPECT_FALSE(active("InGamePanel"));
+    EXPECT_FALSE(camera->object().get_component<engine::Camera>()->enabled());
+    EXPECT_TRUE(rig->active_in_hierarchy());
+    EXPECT_EQ(rig->get_component<engine::AnimationController>()->current_state(), "CustomBulletCam");
+
+    ASSERT_GT(seconds_until([&] { return scale() < 0.04f; }), 0.0);
+    EXPECT_FLOAT_EQ(scale(), 0.03f);
+    // The look-ahead ray is 40 units long and meets the zone's surface.
+    EXPECT_LE(engine::math::distance(bullet->transform().position(), target->transform().position()),
+              40.0f + target_radius);
+    auto& body = *bullet->get_component<engine::Rigidbody>();
+    EXPECT_NEAR(engine::math::magnitude(body.velocity()), 50.0f, 1e-3f);
+    EXPECT_FALSE(body.use_gravity);
+    EXPECT_EQ(rig->parent(), nullptr);
+    EXPECT_EQ(rig->get_component<actionCam>()->ObjectLookAt, bullet);
+
+    // The slow last stretch outlasts the ten seconds of the camera return: the shot still lands.
+    ASSERT_GT(seconds_until([&] { return scale() > 0.09f && scale() < 0.11f; }), 0.0);
+    const double hit = now();
+    EXPECT_GT(hit - detected, 10.0);
+    EXPECT_TRUE(log.contains("is per laga hai : Target"));
+    EXPECT_EQ(rig->get_component<actionCam>()->ObjectLookAt, target);
+    EXPECT_EQ(rig->get_component<engine::DepthOfField>()->focus, target);
+
+    ASSERT_GT(seconds_until([&] { return scale() > 0.11f; }), 0.0);
+    EXPECT_NEAR(now() - hit, 1.0, 2.0 / 60.0);
+    runner.frame();
+    EXPECT_GT(scale(), 0.5f);
+
+    // The bullet is gone long before the hit's own return: the struck target stays in view.
+    runner.run_seconds(12.0);
+    EXPECT_FALSE(bullet);
+    EXPECT_FALSE(scope_shown());
+}
+
+TEST_F(BulletFollow, ABulletThatFliesPastItsTargetGivesTheScopeBack) {
+    struct Case {
+        const char* name;
+        bool after_look_ahead;  // the target is gone only once it came within the look-ahead ray
+    };
+    for (const Case c : {Case{"after the detection", false}, Case{"on the last stretch", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(start_level());
+        set_final_shot(true);
+        ASSERT_NO_FATAL_FAILURE(fire());
+        const double detected = now();
+        if (c.after_look_ahead) {
+            ASSERT_GT(seconds_until([&] { return scale() < 0.04f; }), 0.0);
+        }
+        world.destroy(*target);
+        runner.frame();
+        ASSERT_GT(seconds_until([&] { return scope_shown(); }, 40.0), 0.0);
+        EXPECT_FALSE(bullet);
+        EXPECT_TRUE(camera->object().get_component<engine::Camera>()->enabled());
+        // A bullet on its last stretch is not cut short at ten seconds; the scope returns once it is gone.
+        if (c.after_look_ahead) {
+            EXPECT_GT(now() - detected, 10.5);
+        } else {
+            EXPECT_NEAR(now() - detected, 10.0, 2.0 / 60.0);
+        }
+    }
+}
+
+TEST_F(BulletFollow, AShotThatDoesNotCompleteTheMissionIsSeenThroughTheScopeAtNormalSpeed) {
+    ASSERT_NO_FATAL_FAILURE(start_level());
+    set_final_shot(false);
+    ASSERT_NO_FATAL_FAILURE(fire());
+    EXPECT_FALSE(log.contains("yei final goli thi"));
+    ASSERT_GT(seconds_until([&] { return !bullet; }), 0.0);
+    EXPECT_TRUE(log.contains("last ni tha tou yaha se mara hai hum ne"));
+    EXPECT_FALSE(log.contains("ye chal ra hai mere pas"));
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+    EXPECT_TRUE(scope_shown());
+    EXPECT_FALSE(rig);
+}
+
+TEST_F(BulletFollow, OrdinaryShotWithItsAnimationFollowsTheBulletWithTheActionCamera) {
+    ASSERT_NO_FATAL_FAILURE(start_level());
+    auto* ordinary = dynamic_cast<AP_BulletFollowPreset*>(camera->ActionPresets[1].get());
+    ASSERT_NE(ordinary, nullptr);
+    ordinary->useAnim = true;
+    set_final_shot(false);
+    ASSERT_NO_FATAL_FAILURE(fire());
+    EXPECT_TRUE(camera->cameraTemp);
+    EXPECT_TRUE(camera->object().get_component<engine::Camera>()->enabled());
+    EXPECT_FALSE(camera_enabled("FPSCamera"));
+    EXPECT_FALSE(active("InGamePanel"));
+    EXPECT_FLOAT_EQ(scale(), 0.5f);
+
+    // Toward 0.015 as the target comes within the look-ahead ray, eased rather than set.
+    float lowest = 1.0f;
+    ASSERT_GT(seconds_until([&] {
+                  lowest = std::min(lowest, scale());
+                  return log.contains("last ni tha tou yaha se mara hai hum ne");
+              }),
+              0.0);
+    EXPECT_NEAR(lowest, 0.015f, 1e-3f);
+    runner.run_seconds(0.5);
+    EXPECT_FALSE(camera->cameraTemp);
+    EXPECT_TRUE(scope_shown());
+    EXPECT_FALSE(camera->object().get_component<engine::Camera>()->enabled());
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+}
+
+}  // namespace
