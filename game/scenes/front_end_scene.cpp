@@ -39,6 +39,23 @@ void build_sound(engine::Scene& scene) {
     sound._airClickSound = source("ButtonClick", false);
     root.add_component<SplashScreenManager>();
 }
+
+// The level buttons show the description of levels 1...10.
+void describe_level(buttonManager& menu, int level) {
+    switch (level) {
+    case 1: menu.Btn_Level_1(); break;
+    case 2: menu.Btn_Level_2(); break;
+    case 3: menu.Btn_Level_3(); break;
+    case 4: menu.Btn_Level_4(); break;
+    case 5: menu.Btn_Level_5(); break;
+    case 6: menu.Btn_Level_6(); break;
+    case 7: menu.Btn_Level_7(); break;
+    case 8: menu.Btn_Level_8(); break;
+    case 9: menu.Btn_Level_9(); break;
+    case 10: menu.Btn_Level_10(); break;
+    default: break;
+    }
+}
 }  // namespace
 
 void build_front_end_scene(engine::Scene& scene) {
@@ -71,15 +88,7 @@ void build_front_end_scene(engine::Scene& scene) {
         auto& level_button = button(levels, "LevelButton" + std::to_string(n), centre, at, {140, 110},
                                     std::to_string(n), [bm, n] {
                                         bm->ButtonLevelSelect(n);
-                                        if (n <= 10) {
-                                            void (buttonManager::*describe[])() = {
-                                                &buttonManager::Btn_Level_1, &buttonManager::Btn_Level_2,
-                                                &buttonManager::Btn_Level_3, &buttonManager::Btn_Level_4,
-                                                &buttonManager::Btn_Level_5, &buttonManager::Btn_Level_6,
-                                                &buttonManager::Btn_Level_7, &buttonManager::Btn_Level_8,
-                                                &buttonManager::Btn_Level_9, &buttonManager::Btn_Level_10};
-                                            ((*bm).*describe[n - 1])();
-                                        }
+                                        describe_level(*bm, n);
                                     });
         auto& lock = engine_image(level_button.object(), "LevelLock" + std::to_string(n), stretch);
         lock.sprite = "lock";

@@ -1,0 +1,86 @@
+// Whole shots in the real level scene, played the way a player does: drag
+// the look pad onto the target, press fire, watch the bullet camera and the
+// result.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/actors/DamageManager.h"
+#include "game/actors/Hit_Body.h"
+#include "engine/ui/text.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "support/level_fixture.h"
+
+namespace {
+
+struct Shot : test::LevelFixture {
+    game::AutoplayBot bot{ui};
+    engine::Object* target() { return world.find_with_tag("Enemy"); }
+};
+
+TEST_F(Shot, TheFinalKillIsFollowedInSlowMotionAndCompletesTheMission) {
+    load_level(4);  // one ankylosaurus to kill
+    // The target, moved to stand 300 units ahead of the sniper.
+    target()->transform().set_position({0.0f, 0.0f, 300.0f});
+    ASSERT_TRUE(bot.close_briefing());
+    engine::Object* zone = bot.nearest_target_zone();
+    ASSERT_NE(zone, nullptr);
+    ASSERT_TRUE(bot.aim_at(*zone));
+
+    std::vector<float> scales;
+    runner.set_input_script([&](engine::Input&, std::uint64_t) { scales.push_back(world.clock().time_scale()); });
+    ASSERT_TRUE(bot.fire());
+    auto* body = target()->get_component<DamageManager>();
+    ASSERT_GT(seconds_until([&] { return body->hp <= 0; }, 120.0), 0.0);
+    EXPECT_EQ(mission->EnimiesKilledThisLevel, 1);
+    EXPECT_GT(seconds_until([&] { return active("LevelCompletePanel"); }, 30.0), 0.0);
+    const float slowest = *std::min_element(scales.begin(), scales.end());
+    EXPECT_NEAR(slowest, 0.03f, 0.005f);
+    // 0.05 at the detection, down to 0.03 on the last stretch, 0.1 at the hit.
+    const auto detected = std::find(scales.begin(), scales.end(), 0.05f);
+    ASSERT_NE(detected, scales.end());
+    const auto approach = std::find_if(detected, scales.end(), [](float s) { return std::abs(s - 0.03f) < 1e-4f; });
+    ASSERT_NE(approach, scales.end());
+    EXPECT_NE(std::find_if(approach, scales.end(), [](float s) { return std::abs(s - 0.1f) < 1e-4f; }), scales.end());
+    runner.run_seconds(3.0);
+    EXPECT_NEAR(world.clock().time_scale(), 1.0f, 0.05f);
+    runner.set_input_script({});
+}
+
+TEST_F(Shot, AShotThatLeavesTargetsStandingKeepsNormalTime) {
+    load_level(2);  // two velociraptors to kill
+    ASSERT_TRUE(bot.close_briefing());
+    engine::Object* zone = bot.nearest_target_zone();
+    ASSERT_NE(zone, nullptr);
+    ASSERT_TRUE(bot.aim_at(*zone));
+    float slowest = 1.0f;
+    runner.set_input_script([&](engine::Input&, std::uint64_t) { slowest = std::min(slowest, world.clock().time_scale()); });
+    ASSERT_TRUE(bot.fire());
+    runner.run_seconds(5.0);
+    runner.set_input_script({});
+    EXPECT_EQ(mission->EnimiesKilledThisLevel, 1);
+    EXPECT_FLOAT_EQ(slowest, 1.0f);
+    EXPECT_FALSE(active("LevelCompletePanel"));
+}
+
+TEST_F(Shot, ShootingTheWrongDinosaurFailsTheMission) {
+    load_level(1);
+    ASSERT_TRUE(bot.close_briefing());
+    engine::Object* wrong = world.find_with_tag("pedestrian");
+    ASSERT_NE(wrong, nullptr);
+    auto* zone = wrong->get_component_in_children<Hit_Body>();
+    ASSERT_TRUE(bot.aim_at(zone->object()));
+    ASSERT_TRUE(bot.fire());
+    ASSERT_GT(seconds_until([&] { return active("LevelFailedPanel"); }, 30.0), 0.0);
+    EXPECT_EQ(mission->_t_YouKilledCivilian->text, "You Killed The Wrong Dinosaur");
+}
+
+TEST_F(Shot, TheBotPlaysLevelOneFromTheBriefingToTheCompletionPanel) {
+    load_level(1);
+    EXPECT_TRUE(bot.play_mission());
+    EXPECT_TRUE(active("LevelCompletePanel"));
+    EXPECT_EQ(playerUtilityStore::GetUnlockedLevelNo(), 2);
+}
+
+}  // namespace
