@@ -1,5 +1,6 @@
 #include "game/autoplay/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -30,6 +31,38 @@ engine::Vec2 aim_error(const engine::Camera& camera, engine::Vec3 point) {
         return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * engine::math::rad_to_deg;
     };
     return {engine::math::delta_angle(yaw_of(forward), yaw_of(to)), pitch_of(to) - pitch_of(forward)};
+}
+// Where to hold the centre of the view on a zone: a point of its capsule
+// that the view sees directly (the head or a leg may hide the middle of the
+// body), raised for the bullet's drop as far as the body allows, so that the
+// rifle still sees the body under its centre ray.
+engine::Vec3 aim_point(engine::World& world, const engine::Camera& camera, const engine::Object& zone) {
+    const auto* capsule = zone.get_component<engine::CapsuleCollider>();
+    const engine::Transform& t = zone.transform();
+    if (!capsule) return t.position();
+    engine::Vec3 axis(0.0f);
+    axis[capsule->direction] = 1.0f;
+    const float along = 0.5f * std::max(capsule->height - 2.0f * capsule->radius, 0.0f);
+    const float radius = capsule->radius * t.lossy_scale().y;
+    auto* physics = engine::PhysicsSystem::of(world);
+    const engine::Vec3 eye = camera.transform().position();
+    const auto sees_zone = [&](engine::Vec3 point) {
+        if (!physics) return true;
+        // From the near plane, as the view sees it: the eye itself sits in the shooter's capsule.
+        const engine::Vec3 direction = engine::math::normalized(point - eye);
+        const auto hit = physics->raycast(eye + direction * camera.near_clip, direction);
+        return hit && hit->object.get() == &zone;
+    };
+    for (const float a : {0.0f, -0.5f, 0.5f, -0.9f, 0.9f})
+        for (const float u : {0.0f, -0.4f, 0.4f}) {
+            const engine::Vec3 point = t.transform_point(capsule->center + axis * (a * along)) +
+                                       engine::Vec3(0.0f, u * radius, 0.0f);
+            const float flight = engine::math::distance(eye, point) / muzzle_speed;
+            const float drop = 0.5f * 9.81f * flight * flight;
+            const engine::Vec3 held = point + engine::Vec3(0.0f, std::min(drop, (0.7f - u) * radius), 0.0f);
+            if (sees_zone(held)) return held;
+        }
+    return t.transform_point(capsule->center);
 }
 }  // namespace
 
@@ -84,15 +117,9 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
     for (int frame = 0; frame < max_frames && target; ++frame) {
         const engine::Camera* camera = engine::Camera::main(world);
         if (!camera) break;
-        // Hold over for the bullet's drop, staying inside the body so that the
-        // rifle still sees the body under its centre ray.
-        const engine::Vec3 centre = target->transform().position();
-        const float flight = engine::math::distance(camera->transform().position(), centre) / muzzle_speed;
-        const auto* capsule = target->get_component<engine::CapsuleCollider>();
-        const float room = capsule ? 0.7f * capsule->radius * target->transform().lossy_scale().y : 0.0f;
-        const float holdover = std::min(0.5f * 9.81f * flight * flight, room);
-        const engine::Vec2 error = aim_error(*camera, centre + engine::Vec3(0.0f, holdover, 0.0f));
-        if (std::abs(error.x) < 0.15f && std::abs(error.y) < 0.15f) {
+        const engine::Vec2 error = aim_error(*camera, aim_point(world, *camera, *target));
+        // Close enough and resting on the body: hold still until the view has settled there.
+        if (std::abs(error.x) < 0.05f && std::abs(error.y) < 0.05f && on_target(*target)) {
             lift();
             ui_.runner().frame();
             if (on_target(*target) && ++steady >= 10) return true;

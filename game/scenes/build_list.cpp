@@ -5,9 +5,9 @@
 
 namespace game {
 
-void add_game_scenes(engine::SceneManager& scenes) {
-    scenes.add(front_end_scene, build_front_end_scene);
-    scenes.add(level_scene, build_level_scene);
+void add_game_scenes(engine::SceneManager& scenes, const SceneContent& content) {
+    scenes.add(front_end_scene, [content](engine::Scene& scene) { build_front_end_scene(scene, content); });
+    scenes.add(level_scene, [content](engine::Scene& scene) { build_level_scene(scene, content); });
 }
 
 }  // namespace game

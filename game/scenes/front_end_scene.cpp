@@ -25,18 +25,19 @@ using engine::Handle;
 using engine::Object;
 using namespace ui_build;
 
-void build_sound(engine::Scene& scene) {
+void build_sound(engine::Scene& scene, const SceneContent& content) {
     Object& root = scene.create_object("SoundManager");
     auto& sound = root.add_component<SoundManager>();
-    auto source = [&](const char* name, bool loop) {
+    auto source = [&](const char* name, const char* clip, bool loop) {
         auto& s = scene.create_object(name, &root).add_component<engine::AudioSource>();
+        s.clip = content.sound(clip);
         s.loop = loop;
         return Handle<engine::AudioSource>(s);
     };
-    sound._mainMenuBG = source("MainMenuMusic", true);
-    sound._GamePlayBG = source("GamePlayMusic", true);
-    sound._shellSound = source("ShellSound", false);
-    sound._airClickSound = source("ButtonClick", false);
+    sound._mainMenuBG = source("MainMenuMusic", "menu_music", true);
+    sound._GamePlayBG = source("GamePlayMusic", "gameplay_music", true);
+    sound._shellSound = source("ShellSound", "shell_drop", false);
+    sound._airClickSound = source("ButtonClick", "button_click", false);
     root.add_component<SplashScreenManager>();
 }
 
@@ -58,12 +59,12 @@ void describe_level(buttonManager& menu, int level) {
 }
 }  // namespace
 
-void build_front_end_scene(engine::Scene& scene) {
+void build_front_end_scene(engine::Scene& scene, const SceneContent& content) {
     // The ad layer comes first so that it is in place before the menu asks for its banner.
     Object& ads = scene.create_object("AdsManager");
     ads.add_component<AdsWrapper>().units = ad_units();
     ads.add_component<AdsMaster>();
-    build_sound(scene);
+    build_sound(scene, content);
 
     Object& canvas = scene.create_object("Canvas");
     canvas.set_layer(ui_layer);

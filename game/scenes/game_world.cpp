@@ -8,12 +8,12 @@
 
 namespace game {
 
-void prepare_world(engine::World& world) {
+void prepare_world(engine::World& world, const SceneContent& content) {
     world.add_system(std::make_unique<engine::UiSystem>());
     world.add_system(std::make_unique<engine::PhysicsSystem>());
     world.add_system(std::make_unique<engine::AnimationSystem>());
     world.add_system(std::make_unique<engine::AudioSystem>());
-    add_game_scenes(world.scenes());
+    add_game_scenes(world.scenes(), content);
 }
 
 }  // namespace game

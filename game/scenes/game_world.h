@@ -3,9 +3,10 @@
 // (physics, animation, audio, interface) and the game's build list.
 
 #include "engine/core/world.h"
+#include "game/scenes/scene_content.h"
 
 namespace game {
 
-void prepare_world(engine::World& world);
+void prepare_world(engine::World& world, const SceneContent& content = {});
 
 }  // namespace game

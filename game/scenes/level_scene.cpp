@@ -36,6 +36,7 @@
 #include "game/scenes/action_camera.h"
 #include "game/scenes/bullet_template.h"
 #include "game/scenes/target_body.h"
+#include "game/scenes/LevelDressing.h"
 #include "game/scenes/level_table.h"
 
 namespace game {
@@ -55,18 +56,19 @@ struct Rig {
     PlayerRig player;
 };
 
-void build_sound_manager(engine::Scene& scene, gunCustom& mission) {
+void build_sound_manager(engine::Scene& scene, gunCustom& mission, const SceneContent& content) {
     Object& root = scene.create_object("SoundManager");
     auto& sound = root.add_component<SoundManager>();
-    auto source = [&](const char* name, bool loop) {
+    auto source = [&](const char* name, const char* clip, bool loop) {
         auto& s = scene.create_object(name, &root).add_component<engine::AudioSource>();
+        s.clip = content.sound(clip);
         s.loop = loop;
         return Handle<engine::AudioSource>(s);
     };
-    sound._mainMenuBG = source("MainMenuMusic", true);
-    sound._GamePlayBG = source("GamePlayMusic", true);
-    sound._shellSound = source("ShellSound", false);
-    sound._airClickSound = source("ButtonClick", false);
+    sound._mainMenuBG = source("MainMenuMusic", "menu_music", true);
+    sound._GamePlayBG = source("GamePlayMusic", "gameplay_music", true);
+    sound._shellSound = source("ShellSound", "shell_drop", false);
+    sound._airClickSound = source("ButtonClick", "button_click", false);
     mission._soundManager = sound;
 }
 
@@ -213,7 +215,8 @@ void build_level_selection(Object& canvas, gunCustom& mission, buttonManager& me
     menu.loadingPanel = loading;
 }
 
-void build_levels(engine::Scene& scene, const Rig& rig, LevelSelector& selector, LevelWiseCustomization& custom) {
+void build_levels(engine::Scene& scene, const Rig& rig, LevelSelector& selector, LevelWiseCustomization& custom,
+                  gunCustom& mission, const SceneContent& content) {
     Object& levels = scene.create_object("Levels");
     for (const LevelRow& row : level_table()) {
         Object& level = scene.create_object("Level" + std::to_string(row.number), &levels);
@@ -228,11 +231,16 @@ void build_levels(engine::Scene& scene, const Rig& rig, LevelSelector& selector,
         design._Levelmanager = rig.level_manager;
         design._gunCustom = rig.mission;
         level.add_component<AS_Environment>().WindSpeed = row.wind;
+        if (content.landscape) {
+            auto& dressing = level.add_component<LevelDressing>();
+            dressing.seed = 7919u * static_cast<std::uint32_t>(row.number);
+            dressing.sniper_spot = mission._go_playerPosition[static_cast<std::size_t>(row.number)];
+        }
         level.add_component<AS_SniperManager>();
         // The animals stand on the valley floor in front of the sniper's hill.
         for (const Animal& animal : row.animals) {
             const Vec3 at{row.sniper_spot.x + animal.offset.x, animal.offset.y, row.sniper_spot.z + animal.offset.z};
-            build_target_body(scene, &level, animal, at);
+            build_target_body(scene, &level, animal, at, content);
         }
         selector.Levels.emplace_back(level);
     }
@@ -254,7 +262,7 @@ void build_levels(engine::Scene& scene, const Rig& rig, LevelSelector& selector,
 
 }  // namespace
 
-void build_level_scene(engine::Scene& scene) {
+void build_level_scene(engine::Scene& scene, const SceneContent& content) {
     Rig rig;
     Object& managers = scene.create_object("GameManagers");
     auto& level_manager = scene.create_object("LevelManager", &managers).add_component<LevelManager>();
@@ -273,7 +281,7 @@ void build_level_scene(engine::Scene& scene) {
     mission._fpsmain = rig.player.pivot;
     mission._fpsController = rig.player.look;
     const std::vector<Handle<Gun>> rifles =
-        build_rifles(*rig.player.rifle_parent, build_bullet_template(scene.world()));
+        build_rifles(*rig.player.rifle_parent, build_bullet_template(scene.world()), content);
     const int equipped = playerUtilityStore::GetCurrentEquipedGunID();
     const std::size_t in_hand = equipped >= 0 && equipped < rifle_count ? static_cast<std::size_t>(equipped) : 0;
     // The holder keeps the equipped rifle only; the others stay in their racks.
@@ -288,13 +296,15 @@ void build_level_scene(engine::Scene& scene) {
         mission._go_playerPosition.emplace_back(spot);
     }
 
-    build_sound_manager(scene, mission);
+    build_sound_manager(scene, mission, content);
 
-    // The valley floor stops every bullet that misses.
-    Object& ground = scene.create_object("Ground");
-    auto& floor = ground.add_component<engine::BoxCollider>();
-    floor.size = {2000.0f, 2.0f, 2000.0f};
-    floor.center = {0.0f, -1.0f, 0.0f};
+    // Without the valley, a flat floor stops every bullet that misses.
+    if (!content.landscape) {
+        Object& ground = scene.create_object("Ground");
+        auto& floor = ground.add_component<engine::BoxCollider>();
+        floor.size = {2000.0f, 2.0f, 2000.0f};
+        floor.center = {0.0f, -1.0f, 0.0f};
+    }
 
     Object& canvas_object = scene.create_object("Canvas");
     canvas_object.set_layer(ui_layer);
@@ -320,7 +330,7 @@ void build_level_scene(engine::Scene& scene) {
 
     // The selector goes last among the roots' managers so that every handle above is set when
     // it turns the chosen level on during the scene's activation.
-    build_levels(scene, rig, selector, custom);
+    build_levels(scene, rig, selector, custom, mission, content);
 }
 
 }  // namespace game

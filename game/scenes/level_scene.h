@@ -3,11 +3,12 @@
 // the level manager, the player's rig and the interface canvas.
 
 #include "engine/core/scene.h"
+#include "game/scenes/scene_content.h"
 
 namespace game {
 
 inline constexpr int level_count = 15;
 
-void build_level_scene(engine::Scene& scene);
+void build_level_scene(engine::Scene& scene, const SceneContent& content = {});
 
 }  // namespace game

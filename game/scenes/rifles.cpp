@@ -5,7 +5,9 @@
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
+#include "content/rifle_mesh.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/rifle/Gun.h"
 #include "game/scenes/rifle_table.h"
 
@@ -34,8 +36,21 @@ engine::Object& rifle_node(engine::Object& parent, const char* name, engine::Vec
     return node;
 }
 
+// The rifle's model: body, bolt and magazine parts on the rifle layer.
+void add_model(engine::Object& rifle, int id) {
+    const content::RifleModel model = content::rifle_model(id);
+    const auto part = [&](const char* name, const engine::MeshRef& mesh, engine::Vec3 at) {
+        if (!mesh) return;
+        engine::Object& o = rifle_node(rifle, name, at);
+        o.add_component<engine::MeshRenderer>().mesh = mesh;
+    };
+    part("RifleBody", model.body, engine::Vec3(0.0f));
+    part("RifleBolt", model.bolt, model.bolt_pivot);
+    part("RifleMagazine", model.magazine, model.magazine_pivot);
+}
+
 Gun& build_rifle(engine::Object& rifle_parent, const RifleRow& row, const engine::Handle<engine::Object>& bullets,
-                 const engine::Handle<engine::Camera>& view) {
+                 const engine::Handle<engine::Camera>& view, const SceneContent& content) {
     engine::Object& rifle = rifle_parent.scene().create_object("Rifle" + std::to_string(row.id), &rifle_parent);
     rifle.set_layer(rifle_layer);
     rifle.transform().set_local_position(rifle_rest_position);
@@ -66,6 +81,13 @@ Gun& build_rifle(engine::Object& rifle_parent, const RifleRow& row, const engine
     clips.add_clip(gun.BoltPose, row.clips.bolt, engine::WrapMode::once);
     clips.add_clip(gun.ReloadPose, row.clips.reload, engine::WrapMode::once);
 
+    gun.SoundGunFire = content.sound(row.sounds.shot);
+    gun.SoundBoltStart = content.sound(row.sounds.bolt_start);
+    gun.SoundBoltEnd = content.sound(row.sounds.bolt_end);
+    gun.SoundReloadStart = content.sound(row.sounds.reload_start);
+    gun.SoundReloadEnd = content.sound(row.sounds.reload_end);
+    if (content.models) add_model(rifle, row.id);
+
     rifle.add_component<engine::AudioSource>();
     rifle.set_active(row.id == 0);
     return gun;
@@ -73,10 +95,11 @@ Gun& build_rifle(engine::Object& rifle_parent, const RifleRow& row, const engine
 }  // namespace
 
 std::vector<engine::Handle<Gun>> build_rifles(engine::Object& rifle_parent,
-                                              engine::Handle<engine::Object> bullet_template) {
+                                              engine::Handle<engine::Object> bullet_template,
+                                              const SceneContent& content) {
     const engine::Handle<engine::Camera> view = view_camera_above(rifle_parent);
     std::vector<engine::Handle<Gun>> rifles;
-    for (const RifleRow& row : rifle_table()) rifles.emplace_back(build_rifle(rifle_parent, row, bullet_template, view));
+    for (const RifleRow& row : rifle_table()) rifles.emplace_back(build_rifle(rifle_parent, row, bullet_template, view, content));
     return rifles;
 }
 

@@ -8,6 +8,8 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 
+#include "game/scenes/scene_content.h"
+
 class Gun;
 
 namespace game {
@@ -21,6 +23,7 @@ inline constexpr engine::Vec3 rifle_rest_position{0.2f, -0.25f, 0.6f};
 // The rifles by id; `bullet_template` (a template object, possibly empty while
 // no bullet exists) is what every rifle clones for each bullet it fires.
 std::vector<engine::Handle<Gun>> build_rifles(engine::Object& rifle_parent,
-                                              engine::Handle<engine::Object> bullet_template);
+                                              engine::Handle<engine::Object> bullet_template,
+                                              const SceneContent& content = {});
 
 }  // namespace game

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "content/dinosaur.h"
+#include "content/dinosaur_sounds.h"
+#include "engine/animation/clip_player.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/capsule_collider.h"
@@ -64,6 +67,30 @@ std::shared_ptr<const engine::AudioClip> death_cry() {
     return cry;
 }
 
+content::DinosaurKind kind_of(Species species) {
+    switch (species) {
+    case Species::velociraptor: return content::DinosaurKind::velociraptor;
+    case Species::ankylosaurus: return content::DinosaurKind::ankylosaurus;
+    case Species::stegosaurus: return content::DinosaurKind::stegosaurus;
+    case Species::parasaurolophus: return content::DinosaurKind::parasaurolophus;
+    case Species::brontosaurus: return content::DinosaurKind::brontosaurus;
+    case Species::carnotaurus: return content::DinosaurKind::carnotaurus;
+    case Species::spinosaurus: return content::DinosaurKind::spinosaurus;
+    }
+    return content::DinosaurKind::velociraptor;
+}
+
+// A zone on a bone of the model, shaped as the model says.
+engine::Object& zone_on_bone(engine::Scene& scene, const char* name, const content::HitCapsule& shape) {
+    engine::Object& zone = scene.create_object(name, shape.bone);
+    auto& capsule = zone.add_component<engine::CapsuleCollider>();
+    capsule.center = shape.center;
+    capsule.radius = shape.radius;
+    capsule.height = shape.height;
+    capsule.direction = shape.direction;
+    return zone;
+}
+
 engine::CapsuleCollider& zone_capsule(engine::Object& zone, float radius, float height) {
     auto& capsule = *zone.get_component<engine::CapsuleCollider>();
     capsule.radius = radius;
@@ -75,37 +102,62 @@ engine::CapsuleCollider& zone_capsule(engine::Object& zone, float radius, float 
 }  // namespace
 
 engine::Object& build_target_body(engine::Scene& scene, engine::Object* parent, const Animal& animal,
-                                  engine::Vec3 world_position) {
+                                  engine::Vec3 world_position, const SceneContent& content) {
     const Shape shape = shape_of(animal.species);
-    engine::Object& root = scene.create_object(std::string(species_name(animal.species)), parent);
+    // The seed tells individuals apart by where they stand.
+    const auto seed = static_cast<std::uint32_t>(std::lround(world_position.x * 131.0f + world_position.z * 17.0f));
+    engine::Object* root_ptr = nullptr;
+    engine::Object* head = nullptr;
+    engine::Object* body = nullptr;
+    engine::ClipPlayer* clips = nullptr;
+    if (content.models) {
+        const content::DinosaurBuild model = content::build_dinosaur(scene, parent, kind_of(animal.species), seed);
+        root_ptr = model.root;
+        head = &zone_on_bone(scene, "Head", model.head_zone);
+        body = &zone_on_bone(scene, "Body", model.body_zone);
+        clips = root_ptr->get_component<engine::ClipPlayer>();
+    } else {
+        root_ptr = &scene.create_object(std::string(species_name(animal.species)), parent);
+        head = &scene.create_object("Head", root_ptr);
+        head->transform().set_local_position({0.0f, shape.head_height, shape.head_forward});
+        zone_capsule(head->add_component<engine::CapsuleCollider>().object(), shape.head_radius,
+                     2.4f * shape.head_radius);
+        body = &scene.create_object("Body", root_ptr);
+        body->transform().set_local_position({0.0f, shape.body_height, 0.0f});
+        zone_capsule(body->add_component<engine::CapsuleCollider>().object(), shape.body_radius, shape.body_length);
+    }
+    engine::Object& root = *root_ptr;
     root.set_tag(animal.target ? "Enemy" : "pedestrian");
     root.transform().set_position_and_rotation(world_position, engine::math::euler(0.0f, animal.yaw, 0.0f));
 
     root.add_component<engine::AudioSource>().spatial_blend = 1.0f;
     auto& hit_points = root.add_component<DamageManager>();
     hit_points.hp = animal.hit_points;
-    hit_points.hitsound.push_back(death_cry());
+    auto cry = content.sound(content::dinosaur_cry_name(kind_of(animal.species), 2));
+    hit_points.hitsound.push_back(cry ? cry : death_cry());
     engine::Object& dead = scene.create_object("DeadBody", &root);
     dead.set_active(false);
     hit_points.deadbody.emplace_back(dead);
     if (gunCustom* mission = scene.find_first<gunCustom>()) hit_points.failReason = mission->_t_YouKilledCivilian;
+    if (clips) {
+        clips->play("Idle1");
+        const engine::Handle<engine::ClipPlayer> animation(*clips);
+        hit_points._OnEnemyDeath.AddListener([animation] {
+            if (animation) animation->cross_fade("Death", 0.2f);
+        });
+    }
 
-    engine::Object& head = scene.create_object("Head", &root);
-    head.transform().set_local_position({0.0f, shape.head_height, shape.head_forward});
-    auto& head_zone = head.add_component<Hit_Head>();
-    if (!head.get_component<engine::CapsuleCollider>()) head.add_component<engine::CapsuleCollider>();
-    zone_capsule(head, shape.head_radius, 2.4f * shape.head_radius);
+    auto& head_zone = head->add_component<Hit_Head>();
     head_zone.RootObject = root;
     head_zone.damageManage = hit_points;
-
-    engine::Object& body = scene.create_object("Body", &root);
-    body.transform().set_local_position({0.0f, shape.body_height, 0.0f});
-    auto& body_zone = body.add_component<Hit_Body>();
+    auto& body_zone = body->add_component<Hit_Body>();
     body_zone.DamageMult = animal.body_damage;
-    if (!body.get_component<engine::CapsuleCollider>()) body.add_component<engine::CapsuleCollider>();
-    zone_capsule(body, shape.body_radius, shape.body_length);
     body_zone.RootObject = root;
     body_zone.damageManage = hit_points;
+    if (auto impact = content.sound("impact_flesh")) {
+        head_zone.Sounds.push_back(impact);
+        body_zone.Sounds.push_back(impact);
+    }
     return root;
 }
 

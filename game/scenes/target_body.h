@@ -8,10 +8,14 @@
 #include "engine/core/scene.h"
 #include "engine/math/math.h"
 #include "game/scenes/level_table.h"
+#include "game/scenes/scene_content.h"
 
 namespace game {
 
+// With models the body is the species' dinosaur with its zones on its head
+// and spine bones, standing in its idle clip and playing its death clip when
+// a target dies; without, plain capsules at the species' proportions.
 engine::Object& build_target_body(engine::Scene& scene, engine::Object* parent, const Animal& animal,
-                                  engine::Vec3 world_position);
+                                  engine::Vec3 world_position, const SceneContent& content = {});
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/prefs/scoped_prefs.h"
 #include "engine/runner/headless_runner.h"
 #include "engine/ui/image.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/actors/DamageHooks.h"
 #include "game/actors/DamageManager.h"
+#include "game/actors/Hit_Body.h"
 #include "game/actors/ScoreManager.h"
 #include "game/mission/LevelManager.h"
 #include "game/mission/gunCustom.h"
@@ -326,7 +328,11 @@ struct LevelBodies : test::LevelFixture {
         world.instantiate(*bullet, from, engine::math::look_rotation(at - from));
     }
     // The body's own capsule, in the world.
-    static Vec3 body_centre(Object& animal) { return animal.transform().find("Body")->position(); }
+    static Vec3 body_centre(Object& animal) {
+        auto* zone = animal.get_component_in_children<Hit_Body>();
+        const auto* capsule = zone->object().get_component<engine::CapsuleCollider>();
+        return zone->transform().transform_point(capsule->center);
+    }
 };
 
 TEST_F(LevelBodies, KillingTheTargetReportsTheKillAndTheLifetimeTotalAndCompletesTheMission) {

@@ -710,8 +710,10 @@ TEST_F(RigRange, BuildsEightRiflesOnTheRifleLayerWithOnlyTheFirstShown) {
         EXPECT_EQ(o.name(), "Rifle" + std::to_string(id));
         EXPECT_EQ(o.active_self(), id == 0);
         EXPECT_EQ(o.layer(), game::rifle_layer);
-        ASSERT_EQ(o.child_count(), 2);
+        // The shell spawn, the muzzle point and the model's body, bolt and magazine.
+        ASSERT_EQ(o.child_count(), 5);
         for (int c = 0; c < o.child_count(); ++c) EXPECT_EQ(o.child(c).layer(), game::rifle_layer);
+        EXPECT_NE(o.transform().find("RifleBody"), nullptr);
         EXPECT_EQ(g.ShellSpawn->name(), "ShellSpawn");
         EXPECT_EQ(g.MuzzlePoint->name(), "MuzzlePoint");
         EXPECT_EQ(g.Bullets.get(), bullet.get());

@@ -10,6 +10,7 @@
 #include "game/actors/Hit_Body.h"
 #include "engine/ui/text.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "engine/prefs/scoped_prefs.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -81,6 +82,30 @@ TEST_F(Shot, TheBotPlaysLevelOneFromTheBriefingToTheCompletionPanel) {
     EXPECT_TRUE(bot.play_mission());
     EXPECT_TRUE(active("LevelCompletePanel"));
     EXPECT_EQ(playerUtilityStore::GetUnlockedLevelNo(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The level as the game ships it: the valley's terrain, trees and the hide,
+// the dinosaur models; only the music is left out.
+TEST(ShotInTheValley, TheBotPlaysLevelOneToTheCompletionPanel) {
+    engine::ScopedPrefs prefs;
+    engine::World world;
+    game::prepare_world(world, {.landscape = true, .models = true, .sounds = false});
+    engine::HeadlessRunner runner{world, 1.0f / 60.0f};
+    engine::UiDriver ui{runner};
+    game::AutoplayBot bot{ui};
+    playerUtilityStore::SetCurrentSelectedLevelNo(1);
+    ASSERT_TRUE(world.load_scene_now(1));
+    runner.frame();
+    // The player stands on the hide's deck, the animals on the valley floor.
+    EXPECT_GT(world.find("Player")->transform().position().y, 24.0f);
+    EXPECT_NE(world.find("Terrain"), nullptr);
+    EXPECT_EQ(world.find("Ground"), nullptr);
+    EXPECT_TRUE(bot.play_mission());
+    EXPECT_NE(world.find("LevelCompletePanel"), nullptr);
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ struct LevelFixture : ::testing::Test {
     engine::AdRecorder& ad_calls = engine::install_service<engine::AdRecorder>();
     gunCustom* mission = nullptr;
 
-    LevelFixture() { game::prepare_world(world); }
+    // The mission's rules play out the same on a flat floor without music.
+    static constexpr game::SceneContent content{.landscape = false, .models = true, .sounds = false};
+    LevelFixture() { game::prepare_world(world, content); }
     ~LevelFixture() override { engine::reset_services(); }
 
     // Loads the level scene on `level`; `before_start` may change the mission's

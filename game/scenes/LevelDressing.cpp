@@ -1,0 +1,32 @@
+#include "game/scenes/LevelDressing.h"
+
+#include "content/sniper_hide.h"
+#include "content/terrain.h"
+#include "content/valley.h"
+#include "engine/core/scene.h"
+#include "game/actors/DamageManager.h"
+
+void LevelDressing::on_enable() {
+    if (dressed) return;
+    dressed = true;
+    // The animals' ground stays open: no trees between the hide and them.
+    std::vector<content::ClearRegion> keep_clear;
+    std::vector<engine::Object*> animals;
+    for (int i = 0; i < object().child_count(); ++i) {
+        engine::Object& child = object().child(i);
+        if (!child.get_component<DamageManager>()) continue;
+        animals.push_back(&child);
+        const engine::Vec3 p = child.transform().position();
+        keep_clear.push_back({{p.x, p.z}, 12.0f});
+    }
+    const content::ValleyBuild valley = content::build_valley(object().scene(), &object(), seed, keep_clear);
+    for (engine::Object* animal : animals) {
+        engine::Vec3 p = animal->transform().position();
+        p.y = content::height_at(*valley.terrain, p.x, p.z);
+        animal->transform().set_position(p);
+    }
+    if (sniper_spot) {
+        const engine::Vec3 spot = valley.terrain->sniper_spot;
+        sniper_spot->transform().set_position({spot.x, spot.y + content::hide_deck_height, spot.z});
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Dresses a level when it becomes the one played: builds its valley from the
+// level's seed (terrain, vegetation, water, the sniper's hide), stands its
+// animals on the ground and raises the sniper's spot onto the hide's deck.
+// Only the chosen level is dressed, so a scene load builds one valley.
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+
+class LevelDressing : public engine::Component {
+    ENGINE_COMPONENT(LevelDressing)
+public:
+    std::uint32_t seed = 1;
+    engine::Handle<engine::Object> sniper_spot;
+
+private:
+    void on_enable() override;
+    bool dressed = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// What of the procedural content the scene builders put in: the valley
+// (terrain, vegetation, water, the sniper's hide), the dinosaur and rifle
+// models, and the synthesized sounds and music. The game takes all of it;
+// tests of the mission's rules leave out what they do not look at, since
+// the valley and the music take a moment to build.
+
+#include <memory>
+#include <string_view>
+
+#include "engine/audio/audio_clip.h"
+
+namespace game {
+
+struct SceneContent {
+    bool landscape = true;
+    bool models = true;
+    bool sounds = true;
+
+    // The named sound when sounds are on, else none.
+    std::shared_ptr<const engine::AudioClip> sound(std::string_view name) const;
+};
+
+}  // namespace game
