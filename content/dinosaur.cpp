@@ -76,9 +76,9 @@ DinosaurBuild build_dinosaur(engine::Scene& scene, engine::Object* parent, Dinos
 
     auto& player = root.add_component<engine::ClipPlayer>();
     for (std::size_t i = 0; i < clip_order.size(); ++i) {
-        const ClipSpec spec = clip_spec(*rig, clip_order[i]);
-        player.add_clip(std::string(spec.name), spec.length, spec.wrap, make_clip_pose(rig, clip_order[i]));
-        out.clips[i] = {spec.name, spec.length, spec.wrap};
+        const ClipSpec clip_info = clip_spec(*rig, clip_order[i]);
+        player.add_clip(std::string(clip_info.name), clip_info.length, clip_info.wrap, make_clip_pose(rig, clip_order[i]));
+        out.clips[i] = {clip_info.name, clip_info.length, clip_info.wrap};
     }
 
     out.head = bones[static_cast<std::size_t>(rig->find("Head"))];
