@@ -1,14 +1,20 @@
-// The game's entry point. For now the game runs headless: it loads the chosen
-// scene, runs it frame by frame on a fixed step and reports what happened.
+// The game's entry point: the desktop game in a window, or, with --headless or
+// without a display, the headless run that loads the chosen scene, runs it frame
+// by frame on a fixed step and reports what happened.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/desktop_game.h"
+#include "app/frame_stats.h"
 #include "app/options.h"
+#include "app/window.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runner/headless_runner.h"
+#include "engine/runner/ui_driver.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "game/progress/playerUtilityStore.h"
 #include "game/scenes/game_world.h"
 #include "engine/ui/text.h"
@@ -34,7 +40,16 @@ int run_headless(const app::Options& options) {
                 count_objects(scene), playerUtilityStore::GetCurrentSelectedLevelNo());
 
     engine::HeadlessRunner runner(world, 1.0f / 60.0f);
-    runner.run_until([&] { return world.quit_requested(); }, options.frames);
+    if (options.autoplay) {
+        engine::UiDriver ui(runner);
+        game::AutoplayBot bot(ui);
+        const bool ended = bot.play_mission(options.frames.value_or(60 * 180));
+        std::printf("Autoplay: the mission %s\n", !ended                           ? "did not end"
+                                                   : world.find("LevelCompletePanel") ? "was completed"
+                                                                                      : "failed");
+    } else {
+        runner.run_until([&] { return world.quit_requested(); }, options.headless_frames());
+    }
     if (const auto* mission = world.find_first<gunCustom>()) {
         const char* panels[] = {"BriefingPanel", "InGamePanel", "PausePanel", "LevelCompletePanel",
                                 "LevelFailedPanel", "LevelSelectionPanel"};
@@ -56,6 +71,7 @@ int run_headless(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = app::StatsClock::now();
     std::string error;
     const auto options = app::parse_options(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
@@ -66,5 +82,22 @@ int main(int argc, char** argv) {
         std::fputs(app::usage().c_str(), stdout);
         return 0;
     }
-    return run_headless(*options);
+    if (options->headless) return run_headless(*options);
+
+    std::string why_not = "no DISPLAY or WAYLAND_DISPLAY";
+    std::unique_ptr<app::Window> window;
+    if (app::display_available())
+        window = app::Window::open("Dino Sniper", options->window_width, options->window_height, options->fullscreen,
+                                   why_not);
+    if (!window) {
+        std::printf("No display found; running headless (%s)\n", why_not.c_str());
+        const int code = run_headless(*options);
+        if (!options->screenshot.empty()) {
+            std::fprintf(stderr, "dino_sniper: a screenshot needs a display; %s was not written\n",
+                         options->screenshot.c_str());
+            return 1;
+        }
+        return code;
+    }
+    return app::run_desktop(*window, *options, started);
 }

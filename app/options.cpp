@@ -10,15 +10,38 @@ bool parse_int(const std::string& text, int& out) {
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
+
+// "1280x720"
+bool parse_size(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parse_int(text.substr(0, x), width) && parse_int(text.substr(x + 1), height) && width >= 160 &&
+           height >= 120 && width <= 16384 && height <= 16384;
+}
 }  // namespace
 
 std::string usage() {
     return "Usage: dino_sniper [options]\n"
-           "  --headless        run without a window, sound or GPU (the default for now)\n"
-           "  --frames N        frames to run headless (default 600, 10 s at 60 fps)\n"
-           "  --scene NAME      scene to start in: splash or GamePlay (default GamePlay)\n"
-           "  --level N         level 1...15 to play (stored as the selected level)\n"
-           "  --help            this text\n";
+           "  --level N              level 1...15 to play (stored as the selected level)\n"
+           "  --scene NAME           scene to start in: splash or GamePlay (default GamePlay)\n"
+           "  --window WxH           window size in pixels (default 1280x720)\n"
+           "  --fullscreen           start full screen (F11 or Alt+Enter switch at any time)\n"
+           "  --headless             run without a window, sound or GPU (also the fallback\n"
+           "                         when there is no display)\n"
+           "  --frames N             frames to run, then quit (headless default 600, 10 s at 60 fps)\n"
+           "  --screenshot PATH      render a frame, write it to PATH as a PNG and quit; frames\n"
+           "                         then advance a fixed 1/60 s so the picture is the same every run\n"
+           "  --screenshot-frame N   the frame to save (default 120)\n"
+           "  --zoom N               press the briefing's OK as soon as it shows and set the\n"
+           "                         scope's zoom slider to N (0 keeps the scope down)\n"
+           "  --autoplay             headless: the autoplay bot plays the mission to its result\n"
+           "  --stats                print frame statistics at the end: frames per second, frame\n"
+           "                         times, time to the first interactive frame, scene load time\n"
+           "                         and resident memory\n"
+           "  --help                 this text\n"
+           "Controls: drag to look, click the on-screen buttons, wheel zooms, Left Shift holds\n"
+           "breath, R reloads, Q switches rifle, Z/X/C/V adjust the scope, Space jumps, Escape\n"
+           "pauses and resumes.\n";
 }
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
@@ -32,28 +55,53 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             }
             return &args[++i];
         };
+        auto number = [&](const char* what, int lo, int hi, int& out) {
+            const std::string* v = value(what);
+            if (!v) return false;
+            if (!parse_int(*v, out) || out < lo || out > hi) {
+                error = a + " needs " + what + ", not '" + *v + "'";
+                return false;
+            }
+            return true;
+        };
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+            o.headless = true;
         } else if (a == "--frames") {
-            const std::string* v = value("a number of frames");
-            if (!v) return std::nullopt;
-            if (!parse_int(*v, o.frames) || o.frames < 0) {
-                error = "--frames needs a number of frames, not '" + *v + "'";
-                return std::nullopt;
-            }
+            int n = 0;
+            if (!number("a number of frames", 0, 1 << 30, n)) return std::nullopt;
+            o.frames = n;
         } else if (a == "--scene") {
             const std::string* v = value("a scene name");
             if (!v) return std::nullopt;
             o.scene = *v;
         } else if (a == "--level") {
-            const std::string* v = value("a level number");
+            if (!number("a level from 1 to 15", 1, 15, o.level)) return std::nullopt;
+        } else if (a == "--window") {
+            const std::string* v = value("a size such as 1280x720");
             if (!v) return std::nullopt;
-            if (!parse_int(*v, o.level) || o.level < 1 || o.level > 15) {
-                error = "--level needs a level from 1 to 15, not '" + *v + "'";
+            if (!parse_size(*v, o.window_width, o.window_height)) {
+                error = "--window needs a size such as 1280x720, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--screenshot") {
+            const std::string* v = value("a file name");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--screenshot-frame") {
+            if (!number("a frame number of at least 1", 1, 1 << 30, o.screenshot_frame)) return std::nullopt;
+        } else if (a == "--zoom") {
+            int n = 0;
+            if (!number("a zoom step from 0 to 10", 0, 10, n)) return std::nullopt;
+            o.zoom = n;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -9,10 +9,25 @@ namespace app {
 
 struct Options {
     bool help = false;
-    bool headless = true;
-    int frames = 600;
+    // Run without a window even when a display is there.
+    bool headless = false;
+    // Frames to run before quitting: headless 600 unless given, windowed until the player quits.
+    std::optional<int> frames;
     std::string scene = "GamePlay";
     int level = 0;  // 0: keep the stored selection
+    int window_width = 1280;
+    int window_height = 720;
+    bool fullscreen = false;
+    // Render frame `screenshot_frame`, write it here as a PNG and quit.
+    std::string screenshot;
+    int screenshot_frame = 120;
+    // Press the briefing's OK as soon as it shows, then set the zoom slider to this step.
+    std::optional<int> zoom;
+    bool stats = false;
+    // Headless: the autoplay bot plays the mission (briefing, aim, fire) to its result.
+    bool autoplay = false;
+
+    int headless_frames() const { return frames.value_or(600); }
 };
 
 // Parses argv; on a bad argument returns nothing and fills `error`.

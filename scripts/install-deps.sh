@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libglm-dev libsqlite3-dev libbullet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri
 )
 
 missing=()

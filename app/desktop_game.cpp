@@ -1,0 +1,115 @@
+#include "app/desktop_game.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "app/game_controls.h"
+#include "app/input_mapper.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/openal_backend.h"
+#include "engine/core/world.h"
+#include "engine/services/house_ads.h"
+#include "engine/services/services.h"
+#include "game/progress/playerUtilityStore.h"
+#include "game/scenes/game_world.h"
+#include "render/renderer.h"
+
+namespace app {
+
+namespace {
+
+engine::HouseAds* house_ads() {
+    return dynamic_cast<engine::HouseAds*>(&engine::ad_mediation());
+}
+
+bool full_screen_ad_showing(const engine::HouseAds* ads) {
+    if (!ads) return false;
+    const auto overlays = ads->visible_overlays();
+    return std::any_of(overlays.begin(), overlays.end(), [](const engine::AdOverlay& o) { return o.full_screen(); });
+}
+
+}  // namespace
+
+int run_desktop(Window& window, const Options& options, StatsClock::time_point started) {
+    FrameStats stats(started);
+    engine::World world;
+    // Sources and listeners talk to the first audio system of the world, so
+    // this one, ahead of the game's silent one, is the one heard.
+    world.add_system(std::make_unique<engine::AudioSystem>(std::make_unique<engine::OpenAlBackend>()));
+    game::prepare_world(world);
+    // After the interface, so the frame's immediate labels are finished when it draws.
+    auto& renderer = world.add_system(std::make_unique<render::Renderer>(window.flavour()));
+    world.add_system(std::make_unique<SceneLoadTimer>(stats));
+    world.set_screen_size(window.drawable_size());
+    if (options.level > 0) playerUtilityStore::SetCurrentSelectedLevelNo(options.level);
+
+    stats.begin_scene_load();
+    if (!world.load_scene_now(options.scene)) return 1;
+    std::printf("Dino Sniper: %s; scene '%s', level %d\n", window.describe_context().c_str(),
+                world.scene().name().c_str(), playerUtilityStore::GetCurrentSelectedLevelNo());
+
+    const bool taking_screenshot = !options.screenshot.empty();
+    // A screenshot run wants the same picture every time: fixed steps, no waiting for the screen.
+    window.set_vsync(!taking_screenshot);
+    InputMapper mapper;
+    std::optional<BriefingAutopilot> autopilot;
+    if (options.zoom) autopilot.emplace(*options.zoom);
+
+    const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 previous = SDL_GetPerformanceCounter();
+    int frames = 0;
+    int exit_code = 0;
+    for (;;) {
+        engine::HouseAds* ads = house_ads();
+        const bool ad_covers_game = full_screen_ad_showing(ads);
+        mapper.set_blocked(ad_covers_game, world.input());
+        LoopRequests requests;
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            mapper.handle(event, world.input(), window.pixels_per_point(), window.drawable_size(), requests);
+        if (requests.quit) break;
+        if (requests.toggle_fullscreen) window.toggle_fullscreen();
+        world.set_screen_size(window.drawable_size());
+        if (ad_covers_game && (requests.pressed || requests.back))
+            ads->close_full_screen();
+        else if (requests.back)
+            press_back(world);
+        // A phone call or switching away pauses the mission; a screenshot run has no one to switch away.
+        if (requests.focus_lost && !taking_screenshot) pause_running_mission(world);
+        if (autopilot) autopilot->before_frame(world);
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float real_dt = taking_screenshot
+                                  ? 1.0f / 60.0f
+                                  : static_cast<float>(static_cast<double>(now - previous) / ticks_per_second);
+        if (ads) ads->advance(real_dt);
+        world.tick(real_dt);
+        ++frames;
+        if (taking_screenshot && frames >= options.screenshot_frame) {
+            if (renderer.save_screenshot(options.screenshot)) {
+                std::printf("Saved frame %d as %s\n", frames, options.screenshot.c_str());
+            } else {
+                exit_code = 1;
+            }
+            break;
+        }
+        window.present();
+        const Uint64 presented = SDL_GetPerformanceCounter();
+        stats.frame(static_cast<double>(presented - previous) / ticks_per_second);
+        previous = presented;
+        if (frames == 1) stats.first_interactive_frame();
+        if (frames % 60 == 1) stats.sample_memory();
+        if (world.quit_requested() || engine::application().quit_requested()) break;
+        if (options.frames && frames >= *options.frames) break;
+    }
+    if (!world.quit_requested()) world.quit();
+    stats.sample_memory();
+    stats.drawn(renderer.stats().mesh_draws, renderer.stats().draw_calls, renderer.stats().triangles);
+    if (options.stats) std::fputs(stats.report().c_str(), stdout);
+    return exit_code;
+}
+
+}  // namespace app

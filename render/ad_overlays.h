@@ -1,0 +1,20 @@
+#pragma once
+// Paints the house ads that are showing: banners as cards at their screen
+// position, a full-screen ad as a card over a darkened screen with its countdown.
+
+#include <vector>
+
+#include "engine/services/house_ads.h"
+#include "render/text_renderer.h"
+#include "render/ui_batch.h"
+
+namespace render {
+
+void draw_ad_overlays(UiBatch& batch, TextRenderer& text, const std::vector<engine::AdOverlay>& overlays,
+                      engine::Vec2 screen);
+
+// Where a banner of that size sits on the screen, in pixels; ad sizes are in
+// density-independent pixels, taken as a phone held sideways (360 dp tall).
+engine::Rect banner_rect(engine::AdSize size, engine::AdPosition position, engine::Vec2 screen);
+
+}  // namespace render

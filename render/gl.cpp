@@ -1,0 +1,23 @@
+#include "render/gl.h"
+
+#include "engine/core/log.h"
+
+namespace render {
+
+const char* shader_preamble(GlFlavour flavour) {
+    return flavour == GlFlavour::es3 ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+}
+
+bool report_gl_errors(const std::string& where) {
+    bool any = false;
+    // Bounded: a lost context can report errors forever.
+    for (int i = 0; i < 8; ++i) {
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR) break;
+        any = true;
+        engine::log::error("GL error 0x" + std::to_string(e) + " in " + where);
+    }
+    return any;
+}
+
+}  // namespace render

@@ -1,0 +1,73 @@
+#pragma once
+// The game's OpenGL ES 3.0 renderer, as an engine system whose render pass
+// draws the frame: every enabled camera in depth order (each with its field of
+// view and layer mask; one that clears depth only draws over the ones before),
+// the sky, lit and fogged meshes, motion blur while a camera's MotionBlur is
+// on, then the interface, the frame's immediate labels and house-ad overlays.
+// Add it to the world after the UiSystem. It needs a current GL context for
+// its whole life and draws into framebuffer 0 at the world's screen size.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/system.h"
+#include "render/gl.h"
+#include "render/mesh_cache.h"
+#include "render/motion_blur.h"
+#include "render/render_settings.h"
+#include "render/scene_pass.h"
+#include "render/sky_pass.h"
+#include "render/ui_pass.h"
+
+namespace render {
+
+struct RenderStats {
+    int cameras = 0;
+    // Meshes drawn, and the instanced draw calls that drew them.
+    int mesh_draws = 0;
+    int draw_calls = 0;
+    std::size_t triangles = 0;
+    bool motion_blur = false;
+    std::size_t meshes_cached = 0;
+    std::size_t mesh_uploads = 0;
+};
+
+class Renderer final : public engine::System {
+public:
+    explicit Renderer(GlFlavour flavour = GlFlavour::es3, RenderSettings settings = {});
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Every shader compiled and linked; when false the frame is only cleared.
+    bool ready() const;
+    RenderSettings& settings() { return settings_; }
+    // What the last frame drew.
+    const RenderStats& stats() const { return stats_; }
+
+    void render(engine::World& world) override;
+    void scene_loaded(engine::World& world, engine::Scene& scene) override;
+
+    // Writes the frame drawn last (before it is presented) as a PNG.
+    bool save_screenshot(const std::string& path) const;
+
+private:
+    SunLight sun_of(const engine::World& world) const;
+    // The strongest enabled MotionBlur on an active camera; none when no camera blurs.
+    std::optional<float> motion_blur_amount(const engine::World& world) const;
+
+    RenderSettings settings_;
+    MeshCache meshes_;
+    SkyPass sky_;
+    ScenePass scene_;
+    MotionBlur blur_;
+    UiPass ui_;
+    RenderStats stats_;
+    int width_ = 0;
+    int height_ = 0;
+    bool blurring_ = false;
+    int frames_since_prune_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,125 @@
+#include "render/sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace render {
+
+namespace {
+
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+// Fills a size x size picture from a function of the pixel centre in -1...1 (y up).
+std::vector<Rgba> paint(int size, const std::function<Rgba(float, float, float)>& at) {
+    std::vector<Rgba> px(static_cast<std::size_t>(size * size));
+    const float pixel = 2.0f / static_cast<float>(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) * pixel - 1.0f;
+            const float v = 1.0f - (static_cast<float>(y) + 0.5f) * pixel;
+            px[static_cast<std::size_t>(y * size + x)] = at(u, v, pixel);
+        }
+    return px;
+}
+
+std::uint8_t byte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// Coverage of a band |d| <= half_width, anti-aliased over one pixel.
+float band(float d, float half_width, float pixel) {
+    return std::clamp((half_width - std::abs(d)) / pixel + 0.5f, 0.0f, 1.0f);
+}
+
+// Black outside the lens, a darkening towards its rim, and the reticle: thin
+// cross hairs, heavy posts from the rim and mil dots along the horizontal.
+Rgba scope_pixel(float u, float v, float pixel) {
+    const float r = std::sqrt(u * u + v * v);
+    const float lens = 0.96f;
+    const float outside = std::clamp((r - lens) / pixel + 0.5f, 0.0f, 1.0f);
+    const float rim = std::clamp((r - 0.78f) / (lens - 0.78f), 0.0f, 1.0f);
+    float dark = std::max(outside, rim * rim * 0.85f);
+    const float thin = std::max(band(u, 0.004f, pixel), band(v, 0.004f, pixel));
+    const bool on_posts_x = std::abs(u) > 0.42f, on_posts_y = std::abs(v) > 0.42f;
+    const float posts =
+        std::max(on_posts_x ? band(v, 0.022f, pixel) : 0.0f, on_posts_y ? band(u, 0.022f, pixel) : 0.0f);
+    float dots = 0.0f;
+    for (int k = -3; k <= 3; ++k) {
+        if (k == 0) continue;
+        const float cx = 0.1f * static_cast<float>(k);
+        dots = std::max(dots, band(std::sqrt((u - cx) * (u - cx) + v * v), 0.012f, pixel));
+        dots = std::max(dots, band(std::sqrt(u * u + (v - cx) * (v - cx)), 0.012f, pixel));
+    }
+    dark = std::max({dark, thin * 0.95f, posts, dots});
+    return {0, 0, 0, byte(dark)};
+}
+
+// Four ticks around an open centre and a dot, light with a dark edge so it reads on sky and grass.
+Rgba crosshair_pixel(float u, float v, float pixel) {
+    auto ticks = [&](float half_width) {
+        const float along_x = std::abs(u) > 0.22f && std::abs(u) < 0.9f ? band(v, half_width, pixel) : 0.0f;
+        const float along_y = std::abs(v) > 0.22f && std::abs(v) < 0.9f ? band(u, half_width, pixel) : 0.0f;
+        const float dot = band(std::sqrt(u * u + v * v), half_width * 1.4f, pixel);
+        return std::max({along_x, along_y, dot});
+    };
+    const float core = ticks(0.035f);
+    const float edge = ticks(0.075f);
+    const float light = core;
+    return {byte(light), byte(light), byte(light * 0.9f), byte(std::max(core, edge * 0.7f))};
+}
+
+// A padlock: shackle arc over a body with a keyhole.
+Rgba lock_pixel(float u, float v, float pixel) {
+    const bool body = std::abs(u) < 0.5f && v > -0.7f && v < 0.1f;
+    const float ring =
+        band(std::sqrt(u * u + (v - 0.1f) * (v - 0.1f)) - 0.32f, 0.08f, pixel) * (v > 0.1f ? 1.0f : 0.0f);
+    const float legs =
+        (v > 0.0f && v <= 0.1f) ? std::max(band(u - 0.32f, 0.08f, pixel), band(u + 0.32f, 0.08f, pixel)) : 0.0f;
+    const bool hole =
+        std::sqrt(u * u + (v + 0.25f) * (v + 0.25f)) < 0.09f || (std::abs(u) < 0.035f && v < -0.25f && v > -0.5f);
+    const float a = std::max({body && !hole ? 1.0f : 0.0f, ring, legs});
+    return {byte(0.92f), byte(0.86f), byte(0.55f), byte(a)};
+}
+
+GLuint upload(int size, const std::vector<Rgba>& pixels) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+}  // namespace
+
+Sprites::Sprites() {
+    textures_["scope"] = upload(512, paint(512, scope_pixel));
+    textures_["crosshair"] = upload(64, paint(64, crosshair_pixel));
+    textures_["lock"] = upload(64, paint(64, lock_pixel));
+}
+
+Sprites::~Sprites() {
+    for (auto& [name, t] : textures_) glDeleteTextures(1, &t);
+}
+
+GLuint Sprites::texture(std::string_view name) const {
+    const auto it = textures_.find(std::string(name));
+    return it == textures_.end() ? 0 : it->second;
+}
+
+engine::Color Sprites::base_color(std::string_view name) {
+    if (name == "health") return {0.85f, 0.16f, 0.12f, 1.0f};
+    if (name == "bullets") return {0.93f, 0.76f, 0.34f, 1.0f};
+    return {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+}  // namespace render

@@ -1,0 +1,32 @@
+#pragma once
+// The interface sprites the renderer paints itself, by the names the scenes
+// give images: the rifle scope (a black vignette with its reticle), the
+// crosshair and the level lock. Sprites without a picture draw as tinted
+// rectangles in the colour their name calls for.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/ui/color.h"
+#include "render/gl.h"
+
+namespace render {
+
+class Sprites {
+public:
+    Sprites();
+    Sprites(const Sprites&) = delete;
+    Sprites& operator=(const Sprites&) = delete;
+    ~Sprites();
+
+    // The sprite's texture, or 0 for a sprite drawn as a plain rectangle.
+    GLuint texture(std::string_view name) const;
+    // The colour the sprite's own pixels would have: the image's tint multiplies it.
+    static engine::Color base_color(std::string_view name);
+
+private:
+    std::unordered_map<std::string, GLuint> textures_;
+};
+
+}  // namespace render

@@ -1,0 +1,38 @@
+#pragma once
+// The interface part of a frame, over the 3D view: the active canvases' widgets
+// back to front, the immediate-mode labels of the frame's GUI pass, and the
+// house ads' overlays on top of everything.
+
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "render/font.h"
+#include "render/sprites.h"
+#include "render/text_renderer.h"
+#include "render/ui_batch.h"
+
+namespace render {
+
+class UiPass {
+public:
+    explicit UiPass(GlFlavour flavour);
+
+    bool valid() const { return batch_.valid(); }
+    void draw(engine::World& world);
+
+private:
+    void draw_image(const engine::Image& image, const engine::Rect& r);
+    void draw_button(const engine::Button& button, const engine::Rect& r);
+    void draw_slider(const engine::Slider& slider, const engine::Rect& r);
+    void draw_scope(const engine::Rect& r, engine::Color tint);
+    void draw_filled(const engine::Image& image, const engine::Rect& r, engine::Color color, GLuint texture);
+
+    UiBatch batch_;
+    Font font_;
+    TextRenderer text_{font_};
+    Sprites sprites_;
+};
+
+}  // namespace render

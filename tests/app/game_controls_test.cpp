@@ -1,0 +1,91 @@
+// The desktop's handles on a running mission, on the real level scene: the
+// briefing autopilot behind --zoom, Escape as the Back key, and the pause on
+// losing focus.
+
+#include <gtest/gtest.h>
+
+#include "app/game_controls.h"
+#include "engine/prefs/scoped_prefs.h"
+#include "engine/runner/headless_runner.h"
+#include "engine/services/ad_recorder.h"
+#include "engine/services/analytics_recorder.h"
+#include "engine/services/services.h"
+#include "engine/ui/slider.h"
+#include "game/mission/gunCustom.h"
+#include "game/progress/playerUtilityStore.h"
+#include "game/scenes/game_world.h"
+
+namespace {
+
+class GameControlsTest : public ::testing::Test {
+protected:
+    GameControlsTest() {
+        engine::install_service<engine::AnalyticsRecorder>();
+        engine::install_service<engine::AdRecorder>();
+        game::prepare_world(world);
+        playerUtilityStore::SetCurrentSelectedLevelNo(1);
+        world.load_scene_now(1);
+    }
+    ~GameControlsTest() override { engine::reset_services(); }
+
+    bool open(const char* panel) const { return world.find(panel) != nullptr; }
+    // Frames with the autopilot until it is done (or a limit).
+    bool fly(app::BriefingAutopilot& pilot, int max_frames = 600) {
+        for (int i = 0; i < max_frames && !pilot.done(); ++i) {
+            pilot.before_frame(world);
+            runner.frame();
+        }
+        return pilot.done();
+    }
+
+    engine::ScopedPrefs prefs;
+    engine::World world;
+    engine::HeadlessRunner runner{world};
+};
+
+TEST_F(GameControlsTest, AutopilotPressesOkOnceItShowsAndSetsTheZoom) {
+    app::BriefingAutopilot pilot(1);
+    ASSERT_TRUE(fly(pilot));
+    EXPECT_GT(world.frame_count(), 30u) << "OK shows only once the objective is typed";
+    EXPECT_TRUE(open("InGamePanel"));
+    EXPECT_FALSE(open("BriefingPanel"));
+    EXPECT_TRUE(open("Scope"));
+    EXPECT_FALSE(open("Crosshair"));
+    EXPECT_FLOAT_EQ(world.find_first<gunCustom>()->_sli_zoominglsider->value(), 1.0f);
+}
+
+TEST_F(GameControlsTest, ZoomStepZeroKeepsTheCrosshair) {
+    app::BriefingAutopilot pilot(0);
+    ASSERT_TRUE(fly(pilot));
+    EXPECT_TRUE(open("InGamePanel"));
+    EXPECT_TRUE(open("Crosshair"));
+    EXPECT_FALSE(open("Scope"));
+}
+
+TEST_F(GameControlsTest, BackPausesAndResumesOnlyAMissionInPlay) {
+    runner.run_frames(5);
+    EXPECT_FALSE(app::press_back(world)) << "the briefing has no Back";
+    EXPECT_TRUE(open("BriefingPanel"));
+
+    app::BriefingAutopilot pilot(0);
+    ASSERT_TRUE(fly(pilot));
+    EXPECT_TRUE(app::press_back(world));
+    EXPECT_TRUE(open("PausePanel"));
+    EXPECT_EQ(world.clock().time_scale(), 0.0f);
+    EXPECT_TRUE(app::press_back(world));
+    EXPECT_TRUE(open("InGamePanel"));
+    EXPECT_EQ(world.clock().time_scale(), 1.0f);
+}
+
+TEST_F(GameControlsTest, LosingFocusPausesAMissionInPlayOnce) {
+    runner.run_frames(5);
+    EXPECT_FALSE(app::pause_running_mission(world)) << "nothing to pause during the briefing";
+    app::BriefingAutopilot pilot(0);
+    ASSERT_TRUE(fly(pilot));
+    EXPECT_TRUE(app::pause_running_mission(world));
+    EXPECT_TRUE(open("PausePanel"));
+    EXPECT_FALSE(app::pause_running_mission(world)) << "a paused mission stays paused";
+    EXPECT_EQ(world.clock().time_scale(), 0.0f);
+}
+
+}  // namespace

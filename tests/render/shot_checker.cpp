@@ -1,0 +1,138 @@
+// Checks a screenshot of the game: "level" asks for a real picture with sky
+// above (bluish, with a gradient) and land below (greener or browner than
+// blue); "scope" asks for the scope's dark ring around a bright lens.
+// Usage: shot_checker level|scope FILE.png; exit 0 when it looks right.
+
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+struct Mean {
+    double r = 0, g = 0, b = 0;
+    double brightness() const { return (r + g + b) / 3.0; }
+};
+
+class Picture {
+public:
+    Picture(const unsigned char* data, int width, int height) : data_(data), w_(width), h_(height) {}
+    int width() const { return w_; }
+    int height() const { return h_; }
+    const unsigned char* at(int x, int y) const { return data_ + (static_cast<long>(y) * w_ + x) * 3; }
+
+    // Mean colour of the pixels in [x0, x1) x [y0, y1) that `keep` accepts.
+    template <class Keep>
+    Mean mean(int x0, int y0, int x1, int y1, Keep keep) const {
+        Mean m;
+        long n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                if (!keep(x, y)) continue;
+                const unsigned char* p = at(x, y);
+                m.r += p[0];
+                m.g += p[1];
+                m.b += p[2];
+                ++n;
+            }
+        if (n > 0) m = {m.r / n, m.g / n, m.b / n};
+        return m;
+    }
+    Mean mean(int x0, int y0, int x1, int y1) const {
+        return mean(x0, y0, x1, y1, [](int, int) { return true; });
+    }
+
+private:
+    const unsigned char* data_;
+    int w_, h_;
+};
+
+int failures = 0;
+void check(bool ok, const std::string& what) {
+    std::printf("%s %s\n", ok ? "ok:  " : "FAIL:", what.c_str());
+    if (!ok) ++failures;
+}
+
+std::string rgb(const Mean& m) {
+    char s[64];
+    std::snprintf(s, sizeof s, "(%.0f, %.0f, %.0f)", m.r, m.g, m.b);
+    return s;
+}
+
+void check_not_blank(const Picture& p) {
+    std::set<int> colours;
+    double sum = 0, sum_sq = 0;
+    long n = 0;
+    for (int y = 0; y < p.height(); y += 3)
+        for (int x = 0; x < p.width(); x += 3) {
+            const unsigned char* c = p.at(x, y);
+            colours.insert((c[0] >> 2) << 12 | (c[1] >> 2) << 6 | (c[2] >> 2));
+            const double l = (c[0] + c[1] + c[2]) / 3.0;
+            sum += l;
+            sum_sq += l * l;
+            ++n;
+        }
+    const double spread = std::sqrt(std::max(0.0, sum_sq / n - (sum / n) * (sum / n)));
+    check(colours.size() > 40 && spread > 6.0,
+          "not blank: " + std::to_string(colours.size()) + " colours, brightness spread " + std::to_string(spread));
+}
+
+void check_level(const Picture& p) {
+    const int w = p.width(), h = p.height();
+    // The left and middle columns: the fire and pause buttons sit on the right.
+    const int x0 = w / 5, x1 = w * 3 / 5;
+    const Mean top = p.mean(x0, h * 5 / 100, x1, h * 15 / 100);
+    const Mean upper = p.mean(x0, h * 5 / 100, x1, h * 35 / 100);
+    const Mean near_horizon = p.mean(x0, h * 30 / 100, x1, h * 38 / 100);
+    check(upper.b > upper.r * 1.15 && upper.b >= upper.g, "sky is bluish: upper region " + rgb(upper));
+    check(std::abs(top.brightness() - near_horizon.brightness()) > 3.0 || std::abs(top.b - near_horizon.b) > 3.0,
+          "sky is varied: " + rgb(top) + " at the top, " + rgb(near_horizon) + " near the horizon");
+    const Mean lower = p.mean(x0, h * 75 / 100, x1, h * 95 / 100);
+    check(std::max(lower.r, lower.g) > lower.b * 1.1, "land below is greener or browner than blue: " + rgb(lower));
+}
+
+void check_scope(const Picture& p) {
+    const int w = p.width(), h = p.height();
+    const double cx = w / 2.0, cy = h / 2.0;
+    // Beside the lens at mid height, clear of the interface's buttons.
+    const int band_top = static_cast<int>(cy - 0.08 * h), band_bottom = static_cast<int>(cy + 0.08 * h);
+    const Mean left = p.mean(static_cast<int>(cx - 0.62 * h), band_top, static_cast<int>(cx - 0.52 * h), band_bottom);
+    const Mean right = p.mean(static_cast<int>(cx + 0.52 * h), band_top, static_cast<int>(cx + 0.62 * h), band_bottom);
+    check(left.brightness() < 25 && right.brightness() < 25,
+          "dark ring round the lens: " + rgb(left) + " left, " + rgb(right) + " right");
+    const double r = 0.25 * h;
+    const Mean lens = p.mean(static_cast<int>(cx - r), static_cast<int>(cy - r), static_cast<int>(cx + r),
+                             static_cast<int>(cy + r), [&](int x, int y) {
+                                 const double dx = x - cx, dy = y - cy;
+                                 return dx * dx + dy * dy < r * r;
+                             });
+    check(lens.brightness() > std::max(left.brightness(), right.brightness()) + 60,
+          "bright lens in the middle: " + rgb(lens));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || (std::string(argv[1]) != "level" && std::string(argv[1]) != "scope")) {
+        std::fprintf(stderr, "usage: shot_checker level|scope FILE.png\n");
+        return 2;
+    }
+    int w = 0, h = 0, n = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(argv[2], &w, &h, &n, 3), stbi_image_free);
+    if (!data) {
+        std::fprintf(stderr, "cannot read %s: %s\n", argv[2], stbi_failure_reason());
+        return 1;
+    }
+    std::printf("%s: %d x %d\n", argv[2], w, h);
+    const Picture picture(data.get(), w, h);
+    check_not_blank(picture);
+    if (std::string(argv[1]) == "level")
+        check_level(picture);
+    else
+        check_scope(picture);
+    return failures == 0 ? 0 : 1;
+}
