@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -16,6 +15,7 @@
 #include "game/frontend/buttonManager.h"
 #include "game/scenes/ad_settings.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/sound_manager_build.h"
 #include "game/scenes/ui_build.h"
 
 namespace game {
@@ -24,22 +24,6 @@ namespace {
 using engine::Handle;
 using engine::Object;
 using namespace ui_build;
-
-void build_sound(engine::Scene& scene, const SceneContent& content) {
-    Object& root = scene.create_object("SoundManager");
-    auto& sound = root.add_component<SoundManager>();
-    auto source = [&](const char* name, const char* clip, bool loop) {
-        auto& s = scene.create_object(name, &root).add_component<engine::AudioSource>();
-        s.clip = content.sound(clip);
-        s.loop = loop;
-        return Handle<engine::AudioSource>(s);
-    };
-    sound._mainMenuBG = source("MainMenuMusic", "menu_music", true);
-    sound._GamePlayBG = source("GamePlayMusic", "gameplay_music", true);
-    sound._shellSound = source("ShellSound", "shell_drop", false);
-    sound._airClickSound = source("ButtonClick", "button_click", false);
-    root.add_component<SplashScreenManager>();
-}
 
 // The level buttons show the description of levels 1...10.
 void describe_level(buttonManager& menu, int level) {
@@ -64,7 +48,7 @@ void build_front_end_scene(engine::Scene& scene, const SceneContent& content) {
     Object& ads = scene.create_object("AdsManager");
     ads.add_component<AdsWrapper>().units = ad_units();
     ads.add_component<AdsMaster>();
-    build_sound(scene, content);
+    build_sound_manager(scene, content).object().add_component<SplashScreenManager>();
 
     Object& canvas = scene.create_object("Canvas");
     canvas.set_layer(ui_layer);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/animation/animation_controller.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -29,6 +28,7 @@
 #include "game/scenes/player_rig.h"
 #include "game/scenes/rifle_table.h"
 #include "game/scenes/rifles.h"
+#include "game/scenes/sound_manager_build.h"
 #include "game/scenes/ui_build.h"
 #include "engine/physics/box_collider.h"
 #include "game/bullet/AS_Environment.h"
@@ -55,22 +55,6 @@ struct Rig {
     Handle<buttonManager> menu;
     PlayerRig player;
 };
-
-void build_sound_manager(engine::Scene& scene, gunCustom& mission, const SceneContent& content) {
-    Object& root = scene.create_object("SoundManager");
-    auto& sound = root.add_component<SoundManager>();
-    auto source = [&](const char* name, const char* clip, bool loop) {
-        auto& s = scene.create_object(name, &root).add_component<engine::AudioSource>();
-        s.clip = content.sound(clip);
-        s.loop = loop;
-        return Handle<engine::AudioSource>(s);
-    };
-    sound._mainMenuBG = source("MainMenuMusic", "menu_music", true);
-    sound._GamePlayBG = source("GamePlayMusic", "gameplay_music", true);
-    sound._shellSound = source("ShellSound", "shell_drop", false);
-    sound._airClickSound = source("ButtonClick", "button_click", false);
-    mission._soundManager = sound;
-}
 
 void build_briefing(Object& canvas, gunCustom& mission, const Rig& rig) {
     Object& brief = panel(canvas, "BriefingPanel", {0.0f, 0.0f, 0.0f, 0.55f});
@@ -296,7 +280,7 @@ void build_level_scene(engine::Scene& scene, const SceneContent& content) {
         mission._go_playerPosition.emplace_back(spot);
     }
 
-    build_sound_manager(scene, mission, content);
+    mission._soundManager = build_sound_manager(scene, content);
 
     // Without the valley, a flat floor stops every bullet that misses.
     if (!content.landscape) {
