@@ -101,7 +101,7 @@ void build_in_game(Object& canvas, gunCustom& mission, Rig& rig) {
     mission._btn_shootButton = fire;
     auto& breath = button(in_game, "HoldBreathButton", bottom_right, {-300, 90}, {130, 130}, "BREATH", {});
     wire_controls(rig.player, fire, breath, pad);
-    auto& zoom = widget<engine::Slider>(in_game, "ZoomSlider", bottom_centre, {180, 60}, {420, 50});
+    auto& zoom = widget<engine::Slider>(in_game, "ZoomSlider", bottom_centre, {-30, 60}, {420, 50});
     zoom.whole_numbers = true;
     zoom.on_value_changed = [m](float) { m->SliderZooming(); };
     mission._sli_zoominglsider = zoom;
