@@ -6,19 +6,6 @@
 
 namespace game {
 
-std::string_view species_name(Species species) {
-    switch (species) {
-    case Species::velociraptor: return "Velociraptor";
-    case Species::ankylosaurus: return "Ankylosaurus";
-    case Species::stegosaurus: return "Stegosaurus";
-    case Species::parasaurolophus: return "Parasaurolophus";
-    case Species::brontosaurus: return "Brontosaurus";
-    case Species::carnotaurus: return "Carnotaurus";
-    case Species::spinosaurus: return "Spinosaurus";
-    }
-    return "Dinosaur";
-}
-
 int LevelRow::target_count() const {
     return static_cast<int>(std::count_if(animals.begin(), animals.end(), [](const Animal& a) { return a.target; }));
 }

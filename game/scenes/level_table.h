@@ -4,24 +4,15 @@
 // kill and wrong animals that fail the mission when shot). Balancing a level
 // is an edit of its row.
 
-#include <string_view>
 #include <vector>
 
+#include "content/dinosaur_kind.h"
 #include "engine/math/math.h"
 
 namespace game {
 
-enum class Species {
-    velociraptor,
-    ankylosaurus,
-    stegosaurus,
-    parasaurolophus,
-    brontosaurus,
-    carnotaurus,
-    spinosaurus,
-};
-
-std::string_view species_name(Species species);
+// The seven dinosaurs the content builds.
+using Species = content::DinosaurKind;
 
 // Damage of one head-zone hit: the bullet's damage times the head multiplier.
 inline constexpr int bullet_damage = 100;

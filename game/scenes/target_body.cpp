@@ -67,19 +67,6 @@ std::shared_ptr<const engine::AudioClip> death_cry() {
     return cry;
 }
 
-content::DinosaurKind kind_of(Species species) {
-    switch (species) {
-    case Species::velociraptor: return content::DinosaurKind::velociraptor;
-    case Species::ankylosaurus: return content::DinosaurKind::ankylosaurus;
-    case Species::stegosaurus: return content::DinosaurKind::stegosaurus;
-    case Species::parasaurolophus: return content::DinosaurKind::parasaurolophus;
-    case Species::brontosaurus: return content::DinosaurKind::brontosaurus;
-    case Species::carnotaurus: return content::DinosaurKind::carnotaurus;
-    case Species::spinosaurus: return content::DinosaurKind::spinosaurus;
-    }
-    return content::DinosaurKind::velociraptor;
-}
-
 // A zone on a bone of the model, shaped as the model says.
 engine::Object& zone_on_bone(engine::Scene& scene, const char* name, const content::HitCapsule& shape) {
     engine::Object& zone = scene.create_object(name, shape.bone);
@@ -111,13 +98,13 @@ engine::Object& build_target_body(engine::Scene& scene, engine::Object* parent, 
     engine::Object* body = nullptr;
     engine::ClipPlayer* clips = nullptr;
     if (content.models) {
-        const content::DinosaurBuild model = content::build_dinosaur(scene, parent, kind_of(animal.species), seed);
+        const content::DinosaurBuild model = content::build_dinosaur(scene, parent, animal.species, seed);
         root_ptr = model.root;
         head = &zone_on_bone(scene, "Head", model.head_zone);
         body = &zone_on_bone(scene, "Body", model.body_zone);
         clips = root_ptr->get_component<engine::ClipPlayer>();
     } else {
-        root_ptr = &scene.create_object(std::string(species_name(animal.species)), parent);
+        root_ptr = &scene.create_object(std::string(content::dinosaur_display_name(animal.species)), parent);
         head = &scene.create_object("Head", root_ptr);
         head->transform().set_local_position({0.0f, shape.head_height, shape.head_forward});
         zone_capsule(head->add_component<engine::CapsuleCollider>().object(), shape.head_radius,
@@ -133,7 +120,7 @@ engine::Object& build_target_body(engine::Scene& scene, engine::Object* parent, 
     root.add_component<engine::AudioSource>().spatial_blend = 1.0f;
     auto& hit_points = root.add_component<DamageManager>();
     hit_points.hp = animal.hit_points;
-    auto cry = content.sound(content::dinosaur_cry_name(kind_of(animal.species), 2));
+    auto cry = content.sound(content::dinosaur_cry_name(animal.species, 2));
     hit_points.hitsound.push_back(cry ? cry : death_cry());
     engine::Object& dead = scene.create_object("DeadBody", &root);
     dead.set_active(false);
