@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 
 using engine::Camera;
 using engine::Vec2;
@@ -65,3 +66,20 @@ TEST_F(CameraTest, MainCameraAndDrawingOrderFollowTagsDepthAndEnabled) {
 }
 
 }  // namespace
+
+TEST(MeshRendererLods, TheCoarsestLodUnderTheShareIsDrawn) {
+    engine::MeshRenderer renderer;
+    renderer.mesh = std::make_shared<engine::Mesh>();
+    auto half = std::make_shared<engine::Mesh>();
+    auto quarter = std::make_shared<engine::Mesh>();
+    renderer.lods = {{half, 0.4f}, {quarter, 0.1f}, {nullptr, 0.02f}};
+    const struct {
+        float share;
+        engine::MeshRef expected;
+    } cases[] = {{1.5f, renderer.mesh}, {0.4f, renderer.mesh}, {0.39f, half}, {0.1f, half},
+                 {0.05f, quarter},      {0.01f, nullptr}};
+    for (const auto& c : cases) EXPECT_EQ(renderer.mesh_at(c.share), c.expected) << "share " << c.share;
+
+    renderer.lods.clear();
+    EXPECT_EQ(renderer.mesh_at(0.0f), renderer.mesh);
+}
