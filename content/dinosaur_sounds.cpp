@@ -50,31 +50,119 @@ float pitch_at(const Call& c, float u) {
     return c.pitch.back().second;
 }
 
+// The contour's pitch sample by sample: exactly at every point of the
+// contour, and between two points stepping by the same ratio each sample,
+// which is the even glide in log frequency that pitch_at describes.
+class Contour {
+public:
+    Contour(const Call& c, int n) : call_(c), n_(n) { enter(0); }
+    float next() {
+        if (i_ == segment_end_) enter(i_);
+        const auto hz = static_cast<float>(hz_);
+        hz_ *= ratio_;
+        ++i_;
+        return hz;
+    }
+
+private:
+    // Starts the stretch that holds sample `i`, up to the next point's sample.
+    void enter(int i) {
+        const float u = static_cast<float>(i) / static_cast<float>(n_);
+        hz_ = pitch_at(call_, u);
+        ratio_ = 1.0;
+        segment_end_ = n_;
+        for (std::size_t k = 0; k < call_.pitch.size(); ++k) {
+            // The first sample past this point starts a new stretch.
+            const int end = std::min(n_, static_cast<int>(std::floor(call_.pitch[k].first * static_cast<float>(n_))) + 1);
+            if (end <= i) continue;
+            segment_end_ = end;
+            if (k > 0 && u > call_.pitch[k - 1].first) {
+                const auto [u0, f0] = call_.pitch[k - 1];
+                const auto [u1, f1] = call_.pitch[k];
+                const double per_sample = 1.0 / (static_cast<double>(std::max(1e-4f, u1 - u0)) * n_);
+                ratio_ = std::pow(static_cast<double>(f1) / f0, per_sample);
+            }
+            break;
+        }
+        i_ = i;
+    }
+
+    const Call& call_;
+    int n_;
+    int i_ = 0;
+    int segment_end_ = 0;
+    double hz_ = 0.0;
+    double ratio_ = 1.0;
+};
+
 Buffer sing(const Call& c, std::uint32_t seed) {
     Buffer b = silence(c.seconds);
     Noise noise(seed);
     Rng rng(seed ^ 0xa5a5u);
-    Saw saw(rng.unit());
-    Sine sub(rng.unit());
-    Sine vibrato(rng.unit());
-    Sine growl(rng.unit());
-    std::array<Biquad, 3> throat = {Biquad::bandpass(c.formants[0].hz, c.formants[0].q), Biquad::bandpass(c.formants[1].hz, c.formants[1].q),
-                                    Biquad::bandpass(c.formants[2].hz, c.formants[2].q)};
+    Phase saw_phase = phase_of(rng.unit());
+    Phase sub_phase = phase_of(rng.unit());
+    const float vibrato_phase = rng.unit();
+    Phase growl_phase = phase_of(rng.unit());
+    Resonators throat({{c.formants[0].hz, c.formants[0].q, c.formants[0].gain},
+                       {c.formants[1].hz, c.formants[1].q, c.formants[1].gain},
+                       {c.formants[2].hz, c.formants[2].q, c.formants[2].gain}});
     OnePole wander(3.0f);
     const int n = static_cast<int>(b.size());
-    for (int i = 0; i < n; ++i) {
-        const float t = seconds_at(i);
-        const float u = static_cast<float>(i) / static_cast<float>(n);
-        // A little unsteadiness in the pitch keeps the voice alive.
-        const float drift = 1.0f + 0.04f * wander.process(noise.white());
-        const float hz = pitch_at(c, u) * drift * (1.0f + c.vibrato * vibrato.next(c.vibrato_hz));
-        const float under = sub.next(0.5f * hz);
-        const float source = (1.0f - c.breath) * saw.next(hz) + c.breath * noise.white() + c.sub * under;
-        const float rasp = 1.0f - c.rough * (0.5f + 0.5f * growl.next(c.rough_hz * drift));
-        float voiced = 0.0f;
-        for (std::size_t k = 0; k < throat.size(); ++k) voiced += c.formants[k].gain * throat[k].process(source);
-        const float env = std::min(1.0f, t / c.attack) * std::min(1.0f, (c.seconds - t) / c.release);
-        b[static_cast<std::size_t>(i)] = env * rasp * (voiced + 0.15f * c.sub * under);
+    Contour contour(c, n);
+    // The vibrato keeps its rate: all of it at once.
+    Buffer vibrato(b.size(), 0.0f);
+    add_sine(vibrato.data(), n, c.vibrato_hz, vibrato_phase, 1.0f);
+    const float per_attack = 1.0f / c.attack;
+    const float per_release = 1.0f / c.release;
+    // A block at a time, in three passes: the pitch and the phases, which
+    // follow from sample to sample; the waves from their phases, which do not
+    // (and so vectorize); and the throat's filters.
+    constexpr int block = 256;
+    Phase saw_at[block];
+    float saw_step[block];
+    Phase sub_at[block];
+    Phase growl_at[block];
+    float breath[block];
+    float under[block];
+    float source[block];
+    float rasp[block];
+    for (int start = 0; start < n; start += block) {
+        const int m = std::min(block, n - start);
+        for (int j = 0; j < m; ++j) {
+            // A little unsteadiness in the pitch keeps the voice alive.
+            const float drift = 1.0f + 0.04f * wander.process(noise.white());
+            const float hz = contour.next() * drift * (1.0f + c.vibrato * vibrato[static_cast<std::size_t>(start + j)]);
+            breath[j] = noise.white();
+            saw_at[j] = saw_phase;
+            saw_step[j] = hz * inverse_rate;
+            saw_phase += phase_step(hz);
+            sub_at[j] = sub_phase;
+            sub_phase += phase_step(0.5f * hz);
+            growl_at[j] = growl_phase;
+            growl_phase += phase_step(c.rough_hz * drift);
+        }
+        for (int j = 0; j < m; ++j) {
+            // Saw's polyBLEP, without branches.
+            const float p = cycles_of(saw_at[j]);
+            const float dt = saw_step[j];
+            const float per_dt = 1.0f / dt;
+            const float t1 = p * per_dt;
+            const float t2 = (p - 1.0f) * per_dt;
+            const float rising = below(p, dt);
+            const float before = (t1 + t1 - t1 * t1 - 1.0f) * rising;
+            const float after = (t2 * t2 + t2 + t2 + 1.0f) * (1.0f - rising) * below(1.0f - dt, p);
+            const float voice = 2.0f * p - 1.0f - before - after;
+            under[j] = sin_cycle(cycles_of(sub_at[j]));
+            source[j] = (1.0f - c.breath) * voice + c.breath * breath[j] + c.sub * under[j];
+            rasp[j] = 1.0f - c.rough * (0.5f + 0.5f * sin_cycle(cycles_of(growl_at[j])));
+        }
+        throat.run(source, source, m);
+        for (int j = 0; j < m; ++j) {
+            const float t = static_cast<float>(start + j) * inverse_rate;
+            const float voiced = source[j];
+            const float env = std::min(1.0f, t * per_attack) * std::min(1.0f, (c.seconds - t) * per_release);
+            b[static_cast<std::size_t>(start + j)] = env * rasp[j] * (voiced + 0.15f * c.sub * under[j]);
+        }
     }
     return b;
 }
@@ -187,16 +275,43 @@ engine::AudioClip dinosaur_steps_sound(DinosaurKind kind) {
         const float at = cycle * static_cast<float>(s) / static_cast<float>(per_cycle) + rng.range(0.0f, 0.02f);
         const float decay = 0.03f + 0.2f * heft;
         Buffer step = silence(decay * 5.0f);
-        Sine body;
         Biquad low = Biquad::lowpass(300.0f - 200.0f * heft);
         Biquad rustle = Biquad::bandpass(2500.0f, 1.0f);
         const float from = 190.0f - 130.0f * heft;
         const float to = 85.0f - 55.0f * heft;
-        for (std::size_t i = 0; i < step.size(); ++i) {
-            const float t = seconds_at(static_cast<int>(i));
-            const float hz = to + (from - to) * std::exp(-t / (0.3f * decay));
-            step[i] = std::min(1.0f, t / 0.003f) * (std::exp(-t / decay) * (body.next(hz) + 0.8f * low.process(noise.white())) +
-                                                    (1.0f - heft) * 0.4f * std::exp(-t / 0.05f) * rustle.process(noise.white()));
+        // The heaviest animals stir no leaves: their rustle is not worked out at all.
+        const float rustle_gain = (1.0f - heft) * 0.4f;
+        Decay glide(0.3f * decay);
+        Decay fall(decay);
+        Decay brush(0.05f);
+        Phase body_phase = 0;
+        // A block at a time: the falling pitch's phase and the noise, sample
+        // after sample; the body's sine from its phase (which vectorizes); the filters.
+        constexpr int block = 256;
+        Phase body_at[block];
+        float body_wave[block];
+        float ground[block];
+        float leaves[block];
+        const int n = static_cast<int>(step.size());
+        for (int start = 0; start < n; start += block) {
+            const int m = std::min(block, n - start);
+            for (int j = 0; j < m; ++j) {
+                const float hz = to + (from - to) * glide.next();
+                body_at[j] = body_phase;
+                body_phase += phase_step(hz);
+                // The ground's noise is drawn first, then the leaves'.
+                ground[j] = noise.white();
+                leaves[j] = noise.white();
+            }
+            for (int j = 0; j < m; ++j) body_wave[j] = sin_cycle(cycles_of(body_at[j]));
+            for (int j = 0; j < m; ++j) {
+                const int i = start + j;
+                // The 3 ms rise; past it (a little later, to be safe) the factor is 1.
+                const float rise = i < 200 ? std::min(1.0f, seconds_at(i) / 0.003f) : 1.0f;
+                const float thud = fall.next() * (body_wave[j] + 0.8f * low.process(ground[j]));
+                step[static_cast<std::size_t>(i)] =
+                    rise * (rustle_gain == 0.0f ? thud : thud + rustle_gain * brush.next() * rustle.process(leaves[j]));
+            }
         }
         mix_into(b, step, frames(at), rng.range(0.8f, 1.0f) * ((s % per_cycle) % 2 == 0 ? 1.0f : 0.85f), true);
     }

@@ -15,12 +15,15 @@ engine::AudioClip impact_flesh_sound() {
     Biquad low = Biquad::lowpass(260.0f, 1.1f);
     Biquad wet = Biquad::bandpass(850.0f, 2.0f);
     Sine body;
+    Decay thud(0.05f);
+    Decay ring(0.07f);
+    Decay fall(0.02f);
+    Decay splash(0.025f);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = seconds_at(static_cast<int>(i));
         const float n = noise.white();
-        b[i] = std::min(1.0f, t / 0.002f) * (2.5f * std::exp(-t / 0.05f) * low.process(n) +
-                                             0.9f * std::exp(-t / 0.07f) * body.next(55.0f + 40.0f * std::exp(-t / 0.02f)) +
-                                             0.6f * std::exp(-t / 0.025f) * wet.process(n));
+        b[i] = std::min(1.0f, t * 500.0f) * (2.5f * thud.next() * low.process(n) + 0.9f * ring.next() * body.next(55.0f + 40.0f * fall.next()) +
+                                            0.6f * splash.next() * wet.process(n));
     }
     fade(b, 0.0f, 0.1f);
     return to_clip("impact_flesh", std::move(b), 0.85f);
@@ -33,10 +36,13 @@ engine::AudioClip impact_rock_sound() {
     Noise noise(0x70du);
     Biquad hiss = Biquad::bandpass(3000.0f, 1.0f);
     Sine whine;
+    Sine wobble;
+    Decay fall(0.35f);
+    Decay away(0.28f);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = seconds_at(static_cast<int>(i));
-        const float hz = 1300.0f + 2100.0f * std::exp(-t / 0.35f) + 60.0f * std::sin(two_pi * 23.0f * t);
-        const float env = std::min(1.0f, t / 0.03f) * std::exp(-t / 0.28f);
+        const float hz = 1300.0f + 2100.0f * fall.next() + 60.0f * wobble.next(23.0f);
+        const float env = std::min(1.0f, t / 0.03f) * away.next();
         b[i] += env * (0.7f * whine.next(hz) + 0.25f * hiss.process(noise.white()));
     }
     fade(b, 0.0f, 0.15f);
@@ -47,9 +53,10 @@ engine::AudioClip impact_dirt_sound() {
     Buffer b = silence(0.6f);
     Noise noise(0xd127u);
     Biquad low = Biquad::lowpass(400.0f);
+    Decay fall(0.04f);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = seconds_at(static_cast<int>(i));
-        b[i] = 2.0f * std::min(1.0f, t / 0.002f) * std::exp(-t / 0.04f) * low.process(noise.white());
+        b[i] = 2.0f * std::min(1.0f, t * 500.0f) * fall.next() * low.process(noise.white());
     }
     // Clods and grit falling back, fewer and fewer.
     Rng rng(0xd128u);
@@ -57,8 +64,8 @@ engine::AudioClip impact_dirt_sound() {
         const float t = 0.02f + 0.45f * rng.unit() * rng.unit();
         Buffer grain = silence(0.01f);
         Biquad band = Biquad::bandpass(rng.range(1500.0f, 4500.0f), 2.0f);
-        for (std::size_t i = 0; i < grain.size(); ++i)
-            grain[i] = band.process(noise.white()) * std::exp(-seconds_at(static_cast<int>(i)) / 0.002f);
+        Decay grit(0.002f);
+        for (float& s : grain) s = band.process(noise.white()) * grit.next();
         mix_into(b, grain, frames(t), rng.range(0.2f, 0.6f) * (1.0f - t));
     }
     fade(b, 0.0f, 0.1f);
@@ -70,10 +77,9 @@ engine::AudioClip button_click_sound() {
     Sine tone;
     Noise noise(0xc11cu);
     Biquad hp = Biquad::highpass(3000.0f);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const float t = seconds_at(static_cast<int>(i));
-        b[i] = std::exp(-t / 0.008f) * (0.8f * tone.next(1750.0f) + 0.5f * hp.process(noise.white()) * std::exp(-t / 0.002f));
-    }
+    Decay ring(0.008f);
+    Decay tick(0.002f);
+    for (float& s : b) s = ring.next() * (0.8f * tone.next(1750.0f) + 0.5f * hp.process(noise.white()) * tick.next());
     fade(b, 0.0005f, 0.01f);
     return to_clip("button_click", std::move(b), 0.6f);
 }

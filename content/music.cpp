@@ -17,46 +17,52 @@ float note_hz(int midi) { return 440.0f * std::pow(2.0f, static_cast<float>(midi
 // A soft chord of detuned saws through a warm low-pass, swelling in and out.
 Buffer pad_chord(const std::vector<int>& notes, float seconds, float attack, float release, std::uint32_t seed) {
     Buffer b = silence(seconds + release);
+    const int n = static_cast<int>(b.size());
     Rng rng(seed);
     const float cents[3] = {-7.0f, 0.0f, 6.0f};
     for (const int note : notes) {
         for (const float c : cents) {
-            Saw saw(rng.unit());
-            const float hz = note_hz(note) * std::pow(2.0f, c / 1200.0f);
-            for (float& s : b) s += 0.15f * saw.next(hz);
+            const float phase = rng.unit();
+            add_saw(b.data(), n, note_hz(note) * std::pow(2.0f, c / 1200.0f), phase, 0.15f);
         }
     }
     OnePole warm1(900.0f);
     OnePole warm2(1400.0f);
     const float total = seconds + release;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const float t = seconds_at(static_cast<int>(i));
-        const float env = std::min(1.0f, t / attack) * (t < seconds ? 1.0f : std::max(0.0f, 1.0f - (t - seconds) / release));
-        b[i] = env * warm2.process(warm1.process(b[i])) * std::min(1.0f, (total - t) / 0.01f);
+    const float per_attack = 1.0f / attack;
+    const float per_release = 1.0f / release;
+    for (int i = 0; i < n; ++i) {
+        const float t = seconds_at(i);
+        const float env = std::min(1.0f, t * per_attack) * (t < seconds ? 1.0f : std::max(0.0f, 1.0f - (t - seconds) * per_release));
+        b[static_cast<std::size_t>(i)] = env * warm2.process(warm1.process(b[static_cast<std::size_t>(i)])) * std::min(1.0f, (total - t) * 100.0f);
     }
     return b;
 }
 
 Buffer bell(int midi, float seconds, std::uint32_t seed) {
     Buffer b = silence(seconds);
+    const int n = static_cast<int>(b.size());
     Rng rng(seed);
-    Sine a(rng.unit());
-    Sine c(rng.unit());
+    const float a = rng.unit();
+    const float c = rng.unit();
     const float hz = note_hz(midi);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const float t = seconds_at(static_cast<int>(i));
-        b[i] = std::min(1.0f, t / 0.004f) * (std::exp(-t / 0.6f) * a.next(hz) + 0.3f * std::exp(-t / 0.25f) * c.next(hz * 3.01f)) *
-               std::min(1.0f, (seconds - t) / 0.01f);
-    }
+    add_ringing_sine(b.data(), n, hz, a, 0.6f, 1.0f);
+    add_ringing_sine(b.data(), n, hz * 3.01f, c, 0.25f, 0.3f);
+    // The strike's 4 ms rise and the last 10 ms' fall; the rest is as it rings.
+    const int rise = std::min(n, frames(0.004f));
+    for (int i = 0; i < rise; ++i) b[static_cast<std::size_t>(i)] *= seconds_at(i) / 0.004f;
+    for (int i = std::max(0, n - frames(0.01f)); i < n; ++i) b[static_cast<std::size_t>(i)] *= std::min(1.0f, (seconds - seconds_at(i)) / 0.01f);
     return b;
 }
 
 Buffer kick() {
     Buffer b = silence(0.35f);
     Sine s;
+    Decay body(0.09f);
+    Decay fall(0.03f);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = seconds_at(static_cast<int>(i));
-        b[i] = std::exp(-t / 0.09f) * s.next(45.0f + 80.0f * std::exp(-t / 0.03f)) * std::min(1.0f, (0.35f - t) / 0.01f);
+        b[i] = body.next() * s.next(45.0f + 80.0f * fall.next()) * std::min(1.0f, (0.35f - t) * 100.0f);
     }
     return b;
 }
@@ -66,10 +72,11 @@ Buffer snare(std::uint32_t seed) {
     Noise n(seed);
     Biquad band = Biquad::bandpass(1800.0f, 0.8f);
     Sine body;
+    Decay rattle(0.06f);
+    Decay thud(0.03f);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = seconds_at(static_cast<int>(i));
-        b[i] = (std::exp(-t / 0.06f) * band.process(n.white()) * 1.6f + 0.4f * std::exp(-t / 0.03f) * body.next(190.0f)) *
-               std::min(1.0f, (0.25f - t) / 0.01f);
+        b[i] = (rattle.next() * band.process(n.white()) * 1.6f + 0.4f * thud.next() * body.next(190.0f)) * std::min(1.0f, (0.25f - t) * 100.0f);
     }
     return b;
 }
@@ -78,7 +85,8 @@ Buffer hat(std::uint32_t seed, float decay) {
     Buffer b = silence(decay * 6.0f);
     Noise n(seed);
     Biquad hp = Biquad::highpass(7000.0f);
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] = std::exp(-seconds_at(static_cast<int>(i)) / decay) * hp.process(n.white());
+    Decay env(decay);
+    for (float& s : b) s = env.next() * hp.process(n.white());
     return b;
 }
 
@@ -90,12 +98,15 @@ Buffer pluck(int midi, float seconds, std::uint32_t seed) {
     Sine sub(rng.unit());
     const float hz = note_hz(midi);
     float low = 0.0f;
+    Decay opening(0.05f);
+    Decay env(0.18f);
+    const float per_hz = two_pi / static_cast<float>(sample_rate);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = seconds_at(static_cast<int>(i));
-        const float cutoff = 200.0f + 1800.0f * std::exp(-t / 0.05f);
-        const float k = 1.0f - std::exp(-two_pi * cutoff / static_cast<float>(sample_rate));
+        const float cutoff = 200.0f + 1800.0f * opening.next();
+        const float k = one_minus_exp_neg(per_hz * cutoff);
         low += k * (saw.next(hz) - low);
-        b[i] = std::exp(-t / 0.18f) * (low + 0.5f * sub.next(hz)) * std::min(1.0f, (seconds - t) / 0.005f);
+        b[i] = env.next() * (low + 0.5f * sub.next(hz)) * std::min(1.0f, (seconds - t) * 200.0f);
     }
     return b;
 }
@@ -134,6 +145,9 @@ engine::AudioClip gameplay_music() {
     const std::array<std::array<int, 4>, 4> chords = {{{50, 53, 57, 62}, {46, 50, 53, 58}, {43, 46, 50, 55}, {45, 49, 52, 57}}};
     Buffer loop = silence(static_cast<float>(bars) * 4.0f * beat);
     const Buffer kick_drum = kick();
+    // The hats are the same in every bar: one render of each sixteenth's.
+    std::array<Buffer, 16> hats;
+    for (int s = 0; s < 16; ++s) hats[static_cast<std::size_t>(s)] = hat(0x7c1u + static_cast<unsigned>(s), s % 2 == 0 ? 0.02f : 0.008f);
     for (int bar = 0; bar < bars; ++bar) {
         const int part = bar / 3;
         const float bar_start = static_cast<float>(bar) * 4.0f * beat;
@@ -145,7 +159,7 @@ engine::AudioClip gameplay_music() {
             // The pulse: the root, with an octave jump on every fourth note.
             const int note = roots[static_cast<std::size_t>(part)] + (s % 4 == 3 ? 12 : 0);
             mix_into(loop, pluck(note, 0.2f, 0x6b1u + static_cast<unsigned>(bar * 16 + s)), frames(when), s % 4 == 0 ? 0.55f : 0.4f, true);
-            mix_into(loop, hat(0x7c1u + static_cast<unsigned>(s), s % 2 == 0 ? 0.02f : 0.008f), frames(when), s % 2 == 0 ? 0.18f : 0.1f, true);
+            mix_into(loop, hats[static_cast<std::size_t>(s)], frames(when), s % 2 == 0 ? 0.18f : 0.1f, true);
         }
         for (int b = 0; b < 4; ++b) {
             const float when = bar_start + beat * static_cast<float>(b);

@@ -1,7 +1,13 @@
 #include "content/sound_library.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "content/dinosaur_sounds.h"
 #include "content/effect_sounds.h"
@@ -31,14 +37,145 @@ std::shared_ptr<const engine::AudioClip> shared(engine::AudioClip clip) {
     return std::make_shared<const engine::AudioClip>(std::move(clip));
 }
 
-struct Cache {
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clips;
+// One sound's build: whoever claims it builds it and keeps the promise; every
+// asker holds the future. The promise and the claim are the library's, under
+// its lock; the future is set once and only read afterwards.
+struct Job {
+    std::promise<SoundClip> promise;
+    std::shared_future<SoundClip> future = promise.get_future().share();
+    bool claimed = false;
 };
 
-Cache& cache() {
-    static Cache c;
-    return c;
+class Library {
+public:
+    Library() {
+        // The names first: as a static constructed before the library, they
+        // are destroyed after it, so no worker can outlive them.
+        for (const std::string& name : sound_names()) jobs_.try_emplace(name);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    // At exit: the workers drop what is queued, finish the sound in hand and are joined.
+    ~Library() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        for (std::thread& t : workers_) t.join();
+    }
+
+    SoundClip get(std::string_view name) {
+        const auto found = jobs_.find(name);
+        if (found == jobs_.end()) return nullptr;
+        Job& job = found->second;
+        if (claim(job)) build(found->first, job);
+        return job.future.get();
+    }
+
+    std::shared_future<SoundClip> future(std::string_view name) {
+        const auto found = jobs_.find(name);
+        if (found == jobs_.end()) {
+            std::promise<SoundClip> none;
+            none.set_value(nullptr);
+            return none.get_future().share();
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            if (!found->second.claimed && !stopping_) {
+                // Ahead of the background order: somebody is waiting for this one.
+                queue_.push_front(&found->first);
+                start_workers();
+            }
+        }
+        wake_.notify_one();
+        return found->second.future;
+    }
+
+    void start_all() {
+        {
+            const std::lock_guard lock(mutex_);
+            if (started_all_ || stopping_) return;
+            started_all_ = true;
+            for (const std::string& name : sound_names()) queue_.push_back(&jobs_.find(name)->first);
+            start_workers();
+        }
+        wake_.notify_all();
+    }
+
+    std::size_t bytes() {
+        std::size_t total = 0;
+        for (const auto& [name, job] : jobs_) {
+            const bool made = job.future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            if (!made) continue;
+            try {
+                if (const SoundClip& clip = job.future.get()) total += clip->samples.size() * sizeof(std::int16_t);
+            } catch (...) {
+                // A build that failed holds no samples.
+            }
+        }
+        return total;
+    }
+
+private:
+    // Whether the caller is the one to build it (first come).
+    bool claim(Job& job) {
+        const std::lock_guard lock(mutex_);
+        if (job.claimed) return false;
+        job.claimed = true;
+        return true;
+    }
+
+    void build(const std::string& name, Job& job) {
+        // Only the claimer gets here, once; set outside the lock, the future
+        // wakes everyone waiting.
+        try {
+            job.promise.set_value(synthesize_sound(name));
+        } catch (...) {
+            job.promise.set_exception(std::current_exception());
+        }
+    }
+
+    // Under the lock. A few threads, kept until the library goes: more than
+    // one core's worth would only slow down the scene being built meanwhile.
+    void start_workers() {
+        if (!workers_.empty()) return;
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 2u);
+        for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
+    }
+
+    void work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            const std::string* name = queue_.front();
+            queue_.pop_front();
+            Job& job = jobs_.find(*name)->second;
+            if (job.claimed) continue;
+            job.claimed = true;
+            lock.unlock();
+            build(*name, job);
+            lock.lock();
+        }
+    }
+
+    // Made in the constructor and never changed in shape after, so lookups need no lock.
+    std::map<std::string, Job, std::less<>> jobs_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<const std::string*> queue_;
+    std::vector<std::thread> workers_;
+    bool started_all_ = false;
+    bool stopping_ = false;
+};
+
+Library& library() {
+    static Library l;
+    return l;
 }
 
 }  // namespace
@@ -50,7 +187,7 @@ const std::vector<std::string>& sound_names() {
 
 bool is_music(std::string_view name) { return name == "menu_music" || name == "gameplay_music"; }
 
-std::shared_ptr<const engine::AudioClip> synthesize_sound(std::string_view name) {
+SoundClip synthesize_sound(std::string_view name) {
     for (int id = 0; id < 8; ++id)
         if (name == "rifle_shot_" + std::to_string(id)) return shared(rifle_shot_sound(id));
     if (name == "bolt_open") return shared(bolt_open_sound());
@@ -74,24 +211,17 @@ std::shared_ptr<const engine::AudioClip> synthesize_sound(std::string_view name)
     return nullptr;
 }
 
-std::shared_ptr<const engine::AudioClip> sound(std::string_view name) {
-    Cache& c = cache();
-    {
-        const std::lock_guard lock(c.mutex);
-        if (const auto found = c.clips.find(name); found != c.clips.end()) return found->second;
-    }
-    // Synthesized outside the lock, so one long piece of music does not hold up a click.
-    auto clip = synthesize_sound(name);
-    if (!clip) return nullptr;
-    const std::lock_guard lock(c.mutex);
-    // Another thread may have built it meanwhile; the first one kept wins, so
-    // every caller shares one clip.
-    return c.clips.emplace(std::string(name), std::move(clip)).first->second;
-}
+SoundClip sound(std::string_view name) { return library().get(name); }
+
+std::shared_future<SoundClip> sound_future(std::string_view name) { return library().future(name); }
+
+void start_sound_synthesis() { library().start_all(); }
 
 void preload_sounds() {
     for (const auto& name : sound_names())
         if (!is_music(name)) sound(name);
 }
+
+std::size_t sound_bytes() { return library().bytes(); }
 
 }  // namespace content

@@ -17,9 +17,11 @@ Buffer burst(std::uint32_t seed, float seconds, float hz, float q, float attack,
     Buffer b = silence(seconds);
     Noise noise(seed);
     Biquad band = Biquad::bandpass(hz, q);
+    Decay fall(decay);
+    const float per_attack = 1.0f / std::max(attack, 1e-4f);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = seconds_at(static_cast<int>(i));
-        const float env = std::min(1.0f, t / std::max(attack, 1e-4f)) * std::exp(-t / decay);
+        const float env = std::min(1.0f, t * per_attack) * fall.next();
         b[i] = env * band.process(noise.white());
     }
     return b;
@@ -34,7 +36,7 @@ Buffer scrape(std::uint32_t seed, float seconds, float from_hz, float to_hz) {
     for (int i = 0; i < n; ++i) {
         const float u = static_cast<float>(i) / static_cast<float>(n);
         if (i % 64 == 0) band = Biquad::bandpass(from_hz + (to_hz - from_hz) * u, 3.0f);
-        b[static_cast<std::size_t>(i)] = std::sin(3.14159f * u) * band.process(noise.white());
+        b[static_cast<std::size_t>(i)] = sin_cycle(0.5f * u) * band.process(noise.white());
     }
     return b;
 }
@@ -42,10 +44,11 @@ Buffer scrape(std::uint32_t seed, float seconds, float from_hz, float to_hz) {
 Buffer thump(float seconds, float from_hz, float to_hz, float decay) {
     Buffer b = silence(seconds);
     Sine sine;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const float t = seconds_at(static_cast<int>(i));
-        const float hz = to_hz + (from_hz - to_hz) * std::exp(-t / (0.5f * decay));
-        b[i] = std::exp(-t / decay) * sine.next(hz);
+    Decay glide(0.5f * decay);
+    Decay fall(decay);
+    for (float& s : b) {
+        const float hz = to_hz + (from_hz - to_hz) * glide.next();
+        s = fall.next() * sine.next(hz);
     }
     return b;
 }
@@ -69,10 +72,10 @@ engine::AudioClip rifle_shot_sound(int rifle_id) {
         Noise noise(seed + 1u);
         Biquad low = Biquad::lowpass(520.0f - 220.0f * weight, 0.9f);
         Biquad low2 = Biquad::lowpass(900.0f - 300.0f * weight);
-        const float decay = 0.07f + 0.08f * weight;
+        Decay fall(0.07f + 0.08f * weight);
         for (std::size_t i = 0; i < boom.size(); ++i) {
             const float t = seconds_at(static_cast<int>(i));
-            boom[i] = std::min(1.0f, t / 0.002f) * std::exp(-t / decay) * low2.process(low.process(noise.white())) * 3.0f;
+            boom[i] = std::min(1.0f, t * 500.0f) * fall.next() * low2.process(low.process(noise.white())) * 3.0f;
         }
         mix_into(boom, thump(0.6f, 130.0f - 40.0f * weight, 42.0f - 8.0f * weight, 0.09f + 0.08f * weight), 0, 0.9f);
     }
@@ -82,7 +85,9 @@ engine::AudioClip rifle_shot_sound(int rifle_id) {
     Buffer source = silence(0.25f);
     mix_into(source, crack, 0, 0.6f);
     mix_into(source, boom, 0, 1.0f);
-    const Buffer tail = reverb(source, length, 1.2f + 0.6f * weight, 1800.0f - 600.0f * weight);
+    // As long as the shot has room for after the 20 ms it comes in at.
+    const Buffer tail = reverb(source, length - 0.02f - seconds_at(static_cast<int>(source.size())), 1.2f + 0.6f * weight,
+                               1800.0f - 600.0f * weight);
     mix_into(shot, tail, frames(0.02f), 0.5f);
     Buffer echo = silence(0.8f);
     {

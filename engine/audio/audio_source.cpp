@@ -1,6 +1,7 @@
 #include "engine/audio/audio_source.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/audio/audio_system.h"
@@ -134,6 +135,34 @@ void AudioSource::set_time(float seconds) {
         push_settings(*backend);
         backend->play(voice_, to);
         if (paused) backend->pause(voice_);
+    }
+}
+
+void AudioSource::replace_clip(std::shared_ptr<const AudioClip> next) {
+    const bool was_playing = is_playing();
+    const bool was_paused = is_paused();
+    const float at = time();
+    clip = std::move(next);
+    if (!was_playing && !was_paused) return;  // the next frame's update sees the change, as for an assignment
+    const float length = clip ? clip->length() : 0.0f;
+    if (length <= 0.0f || (!loop && at >= length)) {
+        // Nothing to go on with: as if the new clip had ended. The voice drops
+        // the old clip (its one-shots sound on).
+        cursor_.stop();
+        playing_clip_.reset();
+        if (voice_ != 0)
+            if (AudioBackend* backend = voice_backend()) backend->set_clip(voice_, clip);
+        return;
+    }
+    const float from = loop ? std::fmod(at, length) : at;
+    playing_clip_ = clip;
+    cursor_.start(now(), from, rate());
+    if (was_paused) cursor_.pause(now(), length, loop);
+    if (AudioBackend* backend = voice_backend()) {
+        backend->set_clip(voice_, playing_clip_);
+        push_settings(*backend);
+        backend->play(voice_, from);
+        if (was_paused) backend->pause(voice_);
     }
 }
 

@@ -47,6 +47,14 @@ public:
     // times `volume_scale`; the source's clip, state and position stay as they are.
     void play_one_shot(std::shared_ptr<const AudioClip> one_shot, float volume_scale = 1.0f);
 
+    // Puts `next` on the source in place of `clip`, keeping what the source is
+    // doing, where assigning `clip` would stop it: a playing source goes on with
+    // `next` from the same position (wrapped to its length when looping; a
+    // source that does not loop and is past the end of `next` has ended), a
+    // paused one stays paused there, a stopped one just takes it. One-shots go
+    // on. What stands in for a clip still being made hands over with this.
+    void replace_clip(std::shared_ptr<const AudioClip> next);
+
     // A clip that ends without looping stops by itself; assigning another clip
     // to `clip` stops the one that was playing.
     bool is_playing() const;

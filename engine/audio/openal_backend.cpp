@@ -35,6 +35,7 @@ struct Voice {
 struct Buffer {
     std::weak_ptr<const AudioClip> clip;
     ALuint buffer = 0;
+    std::size_t bytes = 0;
 };
 
 bool sounding(ALuint source) {
@@ -53,6 +54,8 @@ struct OpenAlBackend::Device {
     std::unordered_map<const AudioClip*, Buffer> buffers;
     Vec3 listener_position{0.0f};
     Quat listener_rotation = math::identity();
+    // The sample bytes in the device's buffers.
+    std::size_t uploaded_bytes = 0;
 
     ~Device() {
         if (!context) return;
@@ -84,6 +87,7 @@ struct OpenAlBackend::Device {
             if (!it->second.clip.owner_before(clip) && !clip.owner_before(it->second.clip)) return it->second.buffer;
             // A new clip at the address of one that is gone.
             alDeleteBuffers(1, &it->second.buffer);
+            uploaded_bytes -= it->second.bytes;
             buffers.erase(it);
         }
         if (clip->channels != 1 && clip->channels != 2) {
@@ -102,7 +106,8 @@ struct OpenAlBackend::Device {
             alDeleteBuffers(1, &b);
             return 0;
         }
-        buffers[clip.get()] = {clip, b};
+        buffers[clip.get()] = {clip, b, static_cast<std::size_t>(bytes)};
+        uploaded_bytes += static_cast<std::size_t>(bytes);
         return b;
     }
 
@@ -111,6 +116,7 @@ struct OpenAlBackend::Device {
         for (auto it = buffers.begin(); it != buffers.end();) {
             if (it->second.clip.expired()) {
                 alDeleteBuffers(1, &it->second.buffer);
+                uploaded_bytes -= it->second.bytes;
                 it = buffers.erase(it);
             } else {
                 ++it;
@@ -180,6 +186,8 @@ bool OpenAlBackend::voice_sounding(VoiceId voice) const {
     return it != device_->voices.end() && sounding(it->second.source);
 }
 
+std::size_t OpenAlBackend::device_bytes() const { return device_ ? device_->uploaded_bytes : 0; }
+
 int OpenAlBackend::one_shots_sounding(VoiceId voice) const {
     if (!device_) return 0;
     const auto it = device_->voices.find(voice);
@@ -217,8 +225,10 @@ void OpenAlBackend::set_clip(VoiceId voice, const std::shared_ptr<const AudioCli
     if (!v) return;
     v->clip = clip;
     if (!v->source) return;
+    // The samples go to the device on the first play, not here: a clip that is
+    // only assigned (or replaced before it plays) costs no copy in the device.
     alSourceStop(v->source);
-    alSourcei(v->source, AL_BUFFER, static_cast<ALint>(device_->buffer_of(clip)));
+    alSourcei(v->source, AL_BUFFER, 0);
 }
 
 void OpenAlBackend::play(VoiceId voice, float from_seconds) {

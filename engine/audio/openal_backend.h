@@ -1,10 +1,13 @@
 #pragma once
 // The game's sound output on OpenAL Soft: one AL source per voice, one AL
 // buffer per clip (shared by every voice that plays it), extra short-lived
-// sources for one-shots. Spatial blend 0 is heard flat at the listener, 1 fully
+// sources for one-shots. A clip's samples are copied into its buffer the first
+// time it plays, not when it is assigned, so a clip that never plays is kept
+// once (by the game) rather than twice; the buffer goes once the clip does. Spatial blend 0 is heard flat at the listener, 1 fully
 // placed in the world. When no device opens it says so in one log line and
 // plays nothing, keeping the game's audio state working as the silent backend does.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -25,6 +28,8 @@ public:
     bool voice_sounding(VoiceId voice) const;
     // The voice's one-shots the device is still sounding.
     int one_shots_sounding(VoiceId voice) const;
+    // The bytes of sample data copied into the device's buffers.
+    std::size_t device_bytes() const;
 
     VoiceId create_voice() override;
     void destroy_voice(VoiceId voice) override;

@@ -1,6 +1,8 @@
 #pragma once
 // The sound manager every scene holds: the menu and gameplay music tracks and
-// the two interface sounds, each on an audio source of its own.
+// the two interface sounds, each on an audio source of its own. The music
+// tracks never hold up the scene: until their clips are made, each source holds
+// a silent stand-in of the same name, which a DeferredClip beside it replaces.
 
 #include "engine/core/scene.h"
 #include "game/scenes/scene_content.h"

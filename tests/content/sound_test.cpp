@@ -1,13 +1,18 @@
 // The sound library: every name gives a mono 44.1 kHz clip of the right
-// length that never clips; the same name gives the same samples; shots are
-// loud at the crack and die away; loops start and end near silence and join
-// without a step; variants differ.
+// length that never clips; the same name gives the same samples, whichever
+// thread builds it, and one shared clip to every caller, background threads
+// and futures included; shots are loud at the crack and die away; loops start
+// and end near silence and join without a step; variants differ.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <latch>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "content/dinosaur_sounds.h"
 #include "content/sound_library.h"
@@ -49,6 +54,67 @@ int largest_step(const engine::AudioClip& c) {
     int step = 0;
     for (std::size_t i = 1; i < c.samples.size(); ++i) step = std::max(step, std::abs(c.samples[i] - c.samples[i - 1]));
     return step;
+}
+
+bool is_ready(const std::shared_future<Clip>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+
+// These come first: each test runs in a process of its own under ctest, and
+// run together these still find these sounds not yet made.
+TEST(SoundLibrary, ConcurrentCallersOfOneNameAllGetTheOneClipItsSynthesisMakes) {
+    const std::vector<std::string> names = {"cry_velociraptor_0", "bolt_open", "impact_rock", "steps_velociraptor", "button_click"};
+    constexpr int threads = 6;
+    std::vector<std::vector<Clip>> got(threads);
+    std::latch go(threads);
+    std::vector<std::thread> callers;
+    for (int t = 0; t < threads; ++t)
+        callers.emplace_back([&, t] {
+            go.arrive_and_wait();
+            // Each caller in its own order, so they meet on different names.
+            for (std::size_t k = 0; k < names.size(); ++k) got[t].push_back(content::sound(names[(k + t) % names.size()]));
+        });
+    for (auto& c : callers) c.join();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        SCOPED_TRACE(names[k]);
+        const Clip first = got[0][k];
+        ASSERT_TRUE(first);
+        for (int t = 1; t < threads; ++t) EXPECT_EQ(got[t][(k + names.size() - t % names.size()) % names.size()], first);
+        EXPECT_EQ(first, content::sound(names[k]));
+        // Whichever thread made it, it is what a fresh synthesis gives.
+        EXPECT_EQ(first->samples, content::synthesize_sound(names[k])->samples);
+    }
+}
+
+TEST(SoundLibrary, BackgroundSynthesisAndFuturesGiveTheSameClipAsSound) {
+    // Asked for before anything started: it is queued and made on a background thread.
+    const auto click = content::sound_future("button_click");
+    ASSERT_TRUE(click.valid());
+    content::start_sound_synthesis();
+    content::start_sound_synthesis();  // again: nothing more
+    const Clip made = click.get();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made, content::sound("button_click"));
+    EXPECT_EQ(made->name, "button_click");
+    // Every name, effects and music alike, whether its build is done, under
+    // way or still queued: the future and the blocking call meet on one clip.
+    std::vector<std::shared_future<Clip>> futures;
+    for (const auto& name : content::sound_names()) futures.push_back(content::sound_future(name));
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < futures.size(); ++i) {
+        const std::string& name = content::sound_names()[i];
+        SCOPED_TRACE(name);
+        const Clip direct = content::sound(name);
+        ASSERT_TRUE(direct);
+        ASSERT_TRUE(is_ready(futures[i]));
+        EXPECT_EQ(futures[i].get(), direct);
+        EXPECT_EQ(content::sound_future(name).get(), direct);
+        bytes += direct->samples.size() * sizeof(std::int16_t);
+    }
+    EXPECT_EQ(content::sound_bytes(), bytes);
+    // The music, made on whichever thread, is what a fresh synthesis gives.
+    EXPECT_EQ(content::sound("gameplay_music")->samples, content::synthesize_sound("gameplay_music")->samples);
+    const auto unknown = content::sound_future("no_such_sound");
+    ASSERT_TRUE(is_ready(unknown));
+    EXPECT_EQ(unknown.get(), nullptr);
 }
 
 TEST(Sounds, EveryNameIsAMonoClipOfItsLengthThatNeverClips) {
