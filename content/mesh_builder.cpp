@@ -121,7 +121,11 @@ void MeshBuilder::ellipsoid(Vec3 center, Vec3 radii, const ColorFn& color, int s
         [&](float u, float v) {
             const float theta = engine::math::pi * u;
             const float phi = two_pi * v;
-            return center + radii * Vec3(std::sin(theta) * std::cos(phi), -std::cos(theta), std::sin(theta) * std::sin(phi));
+            // Exactly on the axis at the poles, so that the triangles meeting there collapse and are dropped.
+            const bool pole = u <= 0.0f || u >= 1.0f;
+            const float ring = pole ? 0.0f : std::sin(theta);
+            const float height = pole ? (u <= 0.0f ? -1.0f : 1.0f) : -std::cos(theta);
+            return center + radii * Vec3(ring * std::cos(phi), height, ring * std::sin(phi));
         },
         [&](float) { return center; }, color);
 }
@@ -130,7 +134,8 @@ void MeshBuilder::ellipsoid(Vec3 center, Vec3 radii, Vec4 color, int segments, i
     ellipsoid(center, radii, flat_color(color), segments, rings);
 }
 
-void MeshBuilder::loft(float z0, float z1, const SectionFn& section, const ColorFn& color, int segments, int rings) {
+void MeshBuilder::loft(float z0, float z1, const SectionFn& section, const ColorFn& color, int segments, int rings,
+                       bool caps) {
     const auto point = [&](float u, float v) {
         const Section s = section(u);
         const float phi = two_pi * v;
@@ -138,6 +143,7 @@ void MeshBuilder::loft(float z0, float z1, const SectionFn& section, const Color
     };
     const auto axis = [&](float u) { return Vec3(0.0f, section(u).lift, z0 + (z1 - z0) * u); };
     surface(rings, segments, point, axis, color);
+    if (!caps) return;
     // Flat caps on the ends that stay open.
     for (const float u : {0.0f, 1.0f}) {
         const Section s = section(u);
@@ -155,7 +161,7 @@ void MeshBuilder::loft(float z0, float z1, const SectionFn& section, const Color
     }
 }
 
-void MeshBuilder::cylinder(Vec3 a, Vec3 b, float r0, float r1, const ColorFn& color, int segments) {
+void MeshBuilder::cylinder(Vec3 a, Vec3 b, float r0, float r1, const ColorFn& color, int segments, bool caps) {
     const Vec3 axis = b - a;
     const float length = glm::length(axis);
     if (length < 1e-6f) return;
@@ -165,16 +171,16 @@ void MeshBuilder::cylinder(Vec3 a, Vec3 b, float r0, float r1, const ColorFn& co
     const engine::Quat turn = engine::math::from_to_rotation(Vec3(0, 0, 1), dir);
     set_transform(saved * glm::translate(Mat4(1.0f), a) * glm::mat4_cast(turn));
     loft(0.0f, length, [=](float t) { const float r = r0 + (r1 - r0) * t; return Section{r, r, 0.0f}; },
-         [&](Vec3 p, Vec3 n) { return color(a + turn * p, turn * n); }, segments, 1);
+         [&](Vec3 p, Vec3 n) { return color(a + turn * p, turn * n); }, segments, 1, caps);
     set_transform(saved);
 }
 
-void MeshBuilder::cylinder(Vec3 a, Vec3 b, float r0, float r1, Vec4 color, int segments) {
-    cylinder(a, b, r0, r1, flat_color(color), segments);
+void MeshBuilder::cylinder(Vec3 a, Vec3 b, float r0, float r1, Vec4 color, int segments, bool caps) {
+    cylinder(a, b, r0, r1, flat_color(color), segments, caps);
 }
 
-void MeshBuilder::cone(Vec3 base, Vec3 tip, float radius, Vec4 color, int segments) {
-    cylinder(base, tip, radius, 0.0f, color, segments);
+void MeshBuilder::cone(Vec3 base, Vec3 tip, float radius, Vec4 color, int segments, bool base_cap) {
+    cylinder(base, tip, radius, 0.0f, color, segments, base_cap);
 }
 
 void MeshBuilder::plate(Vec3 a, Vec3 b, Vec3 tip, float thickness, Vec4 color) {

@@ -49,12 +49,15 @@ public:
     void ellipsoid(Vec3 center, Vec3 radii, const ColorFn& color, int segments = 12, int rings = 8);
     void ellipsoid(Vec3 center, Vec3 radii, Vec4 color, int segments = 12, int rings = 8);
     // A tube along +z from z0 to z1 whose section follows `section`; an end
-    // whose section shrinks to nothing closes on a point, any other end is capped flat.
-    void loft(float z0, float z1, const SectionFn& section, const ColorFn& color, int segments = 12, int rings = 10);
-    // A round tube from `a` to `b` with radii r0 and r1 at the ends, capped.
-    void cylinder(Vec3 a, Vec3 b, float r0, float r1, const ColorFn& color, int segments = 10);
-    void cylinder(Vec3 a, Vec3 b, float r0, float r1, Vec4 color, int segments = 10);
-    void cone(Vec3 base, Vec3 tip, float radius, Vec4 color, int segments = 8);
+    // whose section shrinks to nothing closes on a point, any other end is
+    // capped flat unless `caps` is false (an end hidden in the ground or
+    // inside another part needs no cap).
+    void loft(float z0, float z1, const SectionFn& section, const ColorFn& color, int segments = 12, int rings = 10,
+              bool caps = true);
+    // A round tube from `a` to `b` with radii r0 and r1 at the ends, capped unless told otherwise.
+    void cylinder(Vec3 a, Vec3 b, float r0, float r1, const ColorFn& color, int segments = 10, bool caps = true);
+    void cylinder(Vec3 a, Vec3 b, float r0, float r1, Vec4 color, int segments = 10, bool caps = true);
+    void cone(Vec3 base, Vec3 tip, float radius, Vec4 color, int segments = 8, bool base_cap = true);
     // A flat plate in the plane of `a`, `b` and `tip` (a base edge and a
     // point), thickened to `thickness`: dorsal plates, sails, fins.
     void plate(Vec3 a, Vec3 b, Vec3 tip, float thickness, Vec4 color);

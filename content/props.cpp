@@ -5,6 +5,7 @@
 
 #include "content/noise.h"
 #include "content/rng.h"
+#include "content/work_split.h"
 
 namespace content {
 
@@ -64,47 +65,71 @@ std::vector<PropPlacement> scatter_props(std::uint32_t seed, const TerrainData& 
                                          const std::vector<ClearRegion>& keep_clear) {
     const Noise2 forest(derive_seed(seed, 1));
     Rng rng(derive_seed(seed, 2));
-    std::vector<PropPlacement> props;
-    // One candidate per kind in every cell of a jittered grid.
+    // One candidate per kind in every cell of a jittered grid. The draws come
+    // first, in grid order; judging the candidates then needs no random
+    // numbers, so it is spread over threads and the result does not change.
+    struct Candidate {
+        PropKind kind;
+        float x, z, roll, yaw, size;
+        int variant;
+    };
+    std::vector<Candidate> candidates;
     constexpr float cell = 10.0f;
     const float margin = 2.0f * t.cell_size;
     for (float cz = t.min_z() + margin; cz < t.max_z() - margin - cell; cz += cell) {
         for (float cx = t.min_x() + margin; cx < t.max_x() - margin - cell; cx += cell) {
             for (const PropKind kind : {PropKind::conifer, PropKind::broadleaf, PropKind::bush, PropKind::rock}) {
-                const float x = cx + rng.range(0.0f, cell);
-                const float z = cz + rng.range(0.0f, cell);
-                const float roll = rng.unit();
-                const float yaw = rng.range(0.0f, 360.0f);
-                const float size = rng.unit();
-                const int variant = rng.range(0, prop_variants);
-
-                const Densities d = densities(t, forest, x, z);
-                float density = kind == PropKind::conifer     ? d.conifer
-                                : kind == PropKind::broadleaf ? d.broadleaf
-                                : kind == PropKind::bush      ? d.bush
-                                                              : d.rock;
-                const bool tree = kind == PropKind::conifer || kind == PropKind::broadleaf;
-                if (in_open_country(t, x, z)) density = tree ? 0.0f : density * 0.1f;
-                if (roll >= density * cell * cell) continue;
-
-                const float sx = x - t.sniper_spot.x;
-                const float sz = z - t.sniper_spot.z;
-                if (sx * sx + sz * sz < spot_clearance(t) * spot_clearance(t)) continue;
-                const float h = height_at(t, x, z);
-                if (h < t.water_level + 0.3f || distance_to_river(t, x, z) < river_clearance(t, kind)) continue;
-                const bool blocked = std::any_of(keep_clear.begin(), keep_clear.end(), [&](const ClearRegion& r) {
-                    const Vec2 off = Vec2(x, z) - r.center;
-                    return glm::dot(off, off) < r.radius * r.radius;
-                });
-                if (blocked) continue;
-
-                // Rocks sink a little so that they sit in the ground on a slope.
-                const float sink = kind == PropKind::rock ? 0.3f : 0.05f;
-                const float scale = kind == PropKind::rock ? 0.5f + 1.6f * size * size : 0.75f + 0.5f * size;
-                props.push_back({kind, Vec3(x, h - sink * scale, z), yaw, scale, variant});
+                Candidate c;
+                c.kind = kind;
+                c.x = cx + rng.range(0.0f, cell);
+                c.z = cz + rng.range(0.0f, cell);
+                c.roll = rng.unit();
+                c.yaw = rng.range(0.0f, 360.0f);
+                c.size = rng.unit();
+                c.variant = rng.range(0, prop_variants);
+                candidates.push_back(c);
             }
         }
     }
+
+    std::vector<PropPlacement> judged(candidates.size());
+    std::vector<char> kept(candidates.size(), 0);
+    split_work(candidates.size(), 4096, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            const Candidate& c = candidates[i];
+            const float x = c.x;
+            const float z = c.z;
+            const Densities d = densities(t, forest, x, z);
+            float density = c.kind == PropKind::conifer     ? d.conifer
+                            : c.kind == PropKind::broadleaf ? d.broadleaf
+                            : c.kind == PropKind::bush      ? d.bush
+                                                            : d.rock;
+            const bool tree = c.kind == PropKind::conifer || c.kind == PropKind::broadleaf;
+            if (in_open_country(t, x, z)) density = tree ? 0.0f : density * 0.1f;
+            if (c.roll >= density * cell * cell) continue;
+
+            const float sx = x - t.sniper_spot.x;
+            const float sz = z - t.sniper_spot.z;
+            if (sx * sx + sz * sz < spot_clearance(t) * spot_clearance(t)) continue;
+            const float h = height_at(t, x, z);
+            if (h < t.water_level + 0.3f || distance_to_river(t, x, z) < river_clearance(t, c.kind)) continue;
+            const bool blocked = std::any_of(keep_clear.begin(), keep_clear.end(), [&](const ClearRegion& r) {
+                const Vec2 off = Vec2(x, z) - r.center;
+                return glm::dot(off, off) < r.radius * r.radius;
+            });
+            if (blocked) continue;
+
+            // Rocks sink a little so that they sit in the ground on a slope.
+            const float sink = c.kind == PropKind::rock ? 0.3f : 0.05f;
+            const float scale = c.kind == PropKind::rock ? 0.5f + 1.6f * c.size * c.size : 0.75f + 0.5f * c.size;
+            judged[i] = {c.kind, Vec3(x, h - sink * scale, z), c.yaw, scale, c.variant};
+            kept[i] = 1;
+        }
+    });
+    std::vector<PropPlacement> props;
+    props.reserve(static_cast<std::size_t>(std::count(kept.begin(), kept.end(), 1)));
+    for (std::size_t i = 0; i < judged.size(); ++i)
+        if (kept[i]) props.push_back(judged[i]);
     return props;
 }
 

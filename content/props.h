@@ -33,6 +33,8 @@ struct PropPlacement {
 struct ClearRegion {
     engine::Vec2 center;
     float radius;
+
+    bool operator==(const ClearRegion&) const = default;
 };
 
 // The sniper's spot is kept clear whatever the caller passes.

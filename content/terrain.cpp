@@ -6,6 +6,7 @@
 
 #include "content/noise.h"
 #include "content/rng.h"
+#include "content/work_split.h"
 
 namespace content {
 
@@ -122,13 +123,16 @@ TerrainData make_terrain(std::uint32_t seed, const TerrainSettings& settings) {
     t.river_half_width = settings.river_half_width;
     t.water_level = -1.2f;
     t.heights.resize(static_cast<std::size_t>(t.columns) * static_cast<std::size_t>(t.rows));
-    for (int r = 0; r < t.rows; ++r) {
-        const float z = t.origin.z + static_cast<float>(r) * t.cell_size;
-        for (int c = 0; c < t.columns; ++c) {
-            const float x = t.origin.x + static_cast<float>(c) * t.cell_size;
-            t.heights[static_cast<std::size_t>(r * t.columns + c)] = shape.height(x, z);
+    // Rows on several threads: every sample depends on its position only.
+    split_work(static_cast<std::size_t>(t.rows), 16, [&](std::size_t first, std::size_t last) {
+        for (auto r = static_cast<int>(first); r < static_cast<int>(last); ++r) {
+            const float z = t.origin.z + static_cast<float>(r) * t.cell_size;
+            for (int c = 0; c < t.columns; ++c) {
+                const float x = t.origin.x + static_cast<float>(c) * t.cell_size;
+                t.heights[static_cast<std::size_t>(r * t.columns + c)] = shape.height(x, z);
+            }
         }
-    }
+    });
     for (float x = t.min_x(); x <= t.max_x() + 0.5f * t.cell_size; x += 2.0f * t.cell_size) t.river.emplace_back(x, shape.river_z(x));
     return t;
 }

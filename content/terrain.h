@@ -27,6 +27,8 @@ struct TerrainSettings {
     // Mean distance of the river ahead of the spot, and its half width.
     float river_distance = 560.0f;
     float river_half_width = 9.0f;
+
+    bool operator==(const TerrainSettings&) const = default;
 };
 
 struct TerrainData {

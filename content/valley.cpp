@@ -1,17 +1,18 @@
 #include "content/valley.h"
 
-#include <cmath>
-#include <map>
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <list>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "content/mesh_builder.h"
-#include "content/prop_meshes.h"
 #include "content/rng.h"
 #include "content/sniper_hide.h"
-#include "content/terrain_mesh.h"
 #include "engine/core/object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -23,34 +24,180 @@ namespace content {
 
 namespace {
 
-// Props are merged by tiles of this size, so the valley draws in a few dozen
-// batches and the renderer can still skip tiles out of view.
-constexpr float tile_size = 160.0f;
+// --- making the assets ---------------------------------------------------------
 
-engine::Object& child(engine::Scene& scene, engine::Object& parent, std::string name, engine::Vec3 position) {
+constexpr PropKind all_kinds[] = {PropKind::conifer, PropKind::broadleaf, PropKind::bush, PropKind::rock};
+
+std::shared_ptr<const ValleyAssets> make_assets(std::uint32_t seed, const std::vector<ClearRegion>& keep_clear,
+                                                const TerrainSettings& settings) {
+    auto a = std::make_shared<ValleyAssets>();
+    a->seed = seed;
+    a->keep_clear = keep_clear;
+    a->settings = settings;
+    auto terrain = std::make_shared<const TerrainData>(make_terrain(derive_seed(seed, 1), settings));
+    a->terrain = terrain;
+    a->prop_seed = derive_seed(seed, 2);
+    // The ground's chunks and the scatter each spread over threads of their
+    // own; the small meshes are made meanwhile on this one.
+    auto ground = std::async(std::launch::async, [&] { return terrain_chunks(*terrain); });
+    a->placements = scatter_props(a->prop_seed, *terrain, keep_clear);
+    for (const PropKind kind : all_kinds) {
+        for (int v = 0; v < prop_variants; ++v) {
+            PropVariant& variant = a->variants[static_cast<int>(kind)][v];
+            variant.meshes = prop_meshes(kind, prop_mesh_seed(a->prop_seed, kind, v));
+            variant.lods = prop_lods(kind, variant.meshes, 1.0f);
+            variant.boulder_lods = prop_lods(kind, variant.meshes, boulder_scale + 1.0f);
+        }
+    }
+    a->water = water_mesh(*terrain);
+    a->hide = sniper_hide_mesh(derive_seed(seed, 3));
+    a->ground = ground.get();
+    return a;
+}
+
+// --- the cache -------------------------------------------------------------------
+
+struct Key {
+    std::uint32_t seed;
+    std::vector<ClearRegion> keep_clear;
+    TerrainSettings settings;
+    bool operator==(const Key&) const = default;
+};
+
+using Future = std::shared_future<std::shared_ptr<const ValleyAssets>>;
+
+// The kept valleys, most recently asked for first, and the worker that
+// prefetches. One object, so that the worker is stopped and joined (in the
+// destructor's body) before the lists it works on go.
+class ValleyCache {
+public:
+    static constexpr std::size_t kept = 2;
+
+    ~ValleyCache() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        if (worker_.joinable()) worker_.join();
+    }
+
+    std::shared_ptr<const ValleyAssets> get(Key key) {
+        std::unique_lock lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (!(it->key == key)) continue;
+            entries_.splice(entries_.begin(), entries_, it);
+            Future ready = it->assets;
+            lock.unlock();
+            return ready.get();
+        }
+        // Nobody is making these yet: this thread does, and others wait for it.
+        std::promise<std::shared_ptr<const ValleyAssets>> promise;
+        entries_.push_front({key, promise.get_future().share()});
+        while (entries_.size() > kept) entries_.pop_back();
+        lock.unlock();
+        try {
+            auto assets = make_assets(key.seed, key.keep_clear, key.settings);
+            promise.set_value(assets);
+            return assets;
+        } catch (...) {
+            // Whoever waits learns of the failure; the next caller tries again.
+            promise.set_exception(std::current_exception());
+            lock.lock();
+            entries_.remove_if([&](const Entry& e) { return e.key == key; });
+            throw;
+        }
+    }
+
+    void prefetch(Key key) {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        const auto known = [&](const Key& k) {
+            return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == k; }) ||
+                   std::find(queue_.begin(), queue_.end(), k) != queue_.end();
+        };
+        if (known(key)) return;
+        queue_.push_back(std::move(key));
+        // Only the latest wishes matter: more than the cache keeps would push each other out.
+        while (queue_.size() > kept) queue_.pop_front();
+        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+        wake_.notify_one();
+    }
+
+private:
+    struct Entry {
+        Key key;
+        Future assets;
+    };
+
+    void work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            Key key = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            try {
+                get(std::move(key));
+            } catch (...) {
+                // A failed prefetch is left to the caller who asks for it: its own attempt reports it.
+            }
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::list<Entry> entries_;
+    std::deque<Key> queue_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+ValleyCache& cache() {
+    static ValleyCache instance;
+    return instance;
+}
+
+// --- placing ---------------------------------------------------------------------
+
+engine::Object& child(engine::Scene& scene, engine::Object& parent, std::string name, Vec3 position) {
     engine::Object& o = scene.create_object(std::move(name), &parent);
-    o.transform().set_position(position);
+    o.transform().set_local_position(position);
     return o;
 }
 
-void add_prop_collider(engine::Scene& scene, engine::Object& colliders, const PropPlacement& p, int index) {
-    const std::string name = "PropCollider" + std::to_string(index);
+const char* kind_name(PropKind kind) {
+    switch (kind) {
+        case PropKind::conifer: return "Conifer";
+        case PropKind::broadleaf: return "Broadleaf";
+        case PropKind::bush: return "Bush";
+        case PropKind::rock: break;
+    }
+    return "Rock";
+}
+
+// Trunks stop shots up to the crown and boulders stop them too; bushes and
+// pebbles do not (they would cost collision for nothing). The sizes are the
+// full-sized prop's: the object's scale makes them the placement's.
+void add_prop_collider(engine::Object& o, const PropPlacement& p) {
     switch (p.kind) {
         case PropKind::conifer:
         case PropKind::broadleaf: {
-            auto& trunk = child(scene, colliders, name, p.position).add_component<engine::CapsuleCollider>();
-            trunk.radius = 0.35f * p.scale;
-            trunk.height = 7.0f * p.scale;
+            auto& trunk = o.add_component<engine::CapsuleCollider>();
+            trunk.radius = 0.35f;
+            trunk.height = 7.0f;
             trunk.direction = 1;
-            trunk.center = Vec3(0.0f, 3.5f * p.scale, 0.0f);
+            trunk.center = Vec3(0.0f, 3.5f, 0.0f);
             break;
         }
         case PropKind::rock:
-            // Only boulders a bullet could not pass over; pebbles would cost collision for nothing.
-            if (p.scale > 1.2f) {
-                auto& stone = child(scene, colliders, name, p.position).add_component<engine::SphereCollider>();
-                stone.radius = 0.7f * p.scale;
-                stone.center = Vec3(0.0f, 0.45f * p.scale, 0.0f);
+            if (p.scale > boulder_scale) {
+                auto& stone = o.add_component<engine::SphereCollider>();
+                stone.radius = 0.7f;
+                stone.center = Vec3(0.0f, 0.45f, 0.0f);
             }
             break;
         case PropKind::bush: break;
@@ -59,66 +206,95 @@ void add_prop_collider(engine::Scene& scene, engine::Object& colliders, const Pr
 
 }  // namespace
 
-ValleyBuild build_valley(engine::Scene& scene, engine::Object* parent, std::uint32_t seed,
-                         const std::vector<ClearRegion>& keep_clear, const TerrainSettings& settings) {
+std::shared_ptr<const ValleyAssets> make_valley_assets(std::uint32_t seed, const std::vector<ClearRegion>& keep_clear,
+                                                       const TerrainSettings& settings) {
+    return make_assets(seed, keep_clear, settings);
+}
+
+std::shared_ptr<const ValleyAssets> valley_assets(std::uint32_t seed, const std::vector<ClearRegion>& keep_clear,
+                                                  const TerrainSettings& settings) {
+    return cache().get(Key{seed, keep_clear, settings});
+}
+
+void prefetch_valley(std::uint32_t seed, const std::vector<ClearRegion>& keep_clear, const TerrainSettings& settings) {
+    cache().prefetch(Key{seed, keep_clear, settings});
+}
+
+ValleyBuild place_valley(engine::Scene& scene, engine::Object* parent, std::shared_ptr<const ValleyAssets> assets) {
     ValleyBuild out;
-    auto terrain = std::make_shared<const TerrainData>(make_terrain(derive_seed(seed, 1), settings));
-    out.terrain = terrain;
+    const ValleyAssets& a = *assets;
+    const TerrainData& terrain = *a.terrain;
+    out.assets = assets;
+    out.terrain = a.terrain;
+    out.placements = a.placements;
+    out.prop_seed = a.prop_seed;
+
+    // Everything is made under an inactive root and switched on at the end,
+    // so each component's hooks run once, with its fields set (a terrain
+    // collider enabled before its samples were given would complain).
     engine::Object& root = scene.create_object("Valley", parent);
+    root.set_active(false);
+    root.transform().set_position(Vec3(0.0f));
+    root.transform().set_rotation(engine::math::identity());
     out.root = &root;
 
-    engine::Object& ground = child(scene, root, "Terrain", terrain->origin);
-    ground.add_component<engine::MeshRenderer>().mesh = terrain_mesh(*terrain);
+    engine::Object& ground = child(scene, root, "Terrain", terrain.origin);
     auto& field = ground.add_component<engine::TerrainCollider>();
-    field.columns = terrain->columns;
-    field.rows = terrain->rows;
-    field.cell_size = terrain->cell_size;
-    field.heights = terrain->heights;
+    field.columns = terrain.columns;
+    field.rows = terrain.rows;
+    field.cell_size = terrain.cell_size;
+    field.heights = terrain.heights;
+    for (const TerrainChunk& chunk : a.ground) {
+        engine::Object& o = child(scene, ground, chunk.mesh->name, chunk.offset);
+        auto& renderer = o.add_component<engine::MeshRenderer>();
+        renderer.mesh = chunk.mesh;
+        renderer.lods = chunk.lods;
+    }
     out.ground = &ground;
 
-    engine::Object& water = child(scene, root, "Water", terrain->origin);
+    engine::Object& water = child(scene, root, "Water", terrain.origin);
     auto& surface = water.add_component<engine::MeshRenderer>();
-    surface.mesh = water_mesh(*terrain);
+    surface.mesh = a.water;
     // See-through, so the renderer draws it after the ground, over the river bed.
     surface.material.base_color = engine::Vec4(1.0f, 1.0f, 1.0f, 0.8f);
     out.water = &water;
 
-    // Every placement of a kind and variant shares one mesh, merged into its tile's batch.
-    out.prop_seed = derive_seed(seed, 2);
-    out.placements = scatter_props(out.prop_seed, *terrain, keep_clear);
-    std::map<std::pair<PropKind, int>, engine::MeshRef> variants;
-    std::map<std::pair<int, int>, MeshBuilder> tiles;
+    // One object per prop, drawing its variant's shared meshes (the renderer
+    // draws all props of a mesh in one call).
     engine::Object& props = child(scene, root, "Props", Vec3(0.0f));
-    engine::Object& colliders = child(scene, props, "PropColliders", Vec3(0.0f));
     out.props = &props;
-    for (std::size_t i = 0; i < out.placements.size(); ++i) {
-        const PropPlacement& p = out.placements[i];
-        auto& mesh = variants[{p.kind, p.variant}];
-        if (!mesh) mesh = prop_mesh(p.kind, prop_mesh_seed(out.prop_seed, p.kind, p.variant));
-        const std::pair<int, int> tile{static_cast<int>(std::floor(p.position.x / tile_size)),
-                                       static_cast<int>(std::floor(p.position.z / tile_size))};
-        MeshBuilder& batch =
-            tiles.try_emplace(tile, "Props_" + std::to_string(tile.first) + "_" + std::to_string(tile.second)).first->second;
-        const Vec3 tile_origin(static_cast<float>(tile.first) * tile_size, 0.0f, static_cast<float>(tile.second) * tile_size);
-        batch.set_transform(glm::translate(Mat4(1.0f), p.position - tile_origin) *
-                            glm::mat4_cast(engine::math::angle_axis(p.yaw, Vec3(0, 1, 0))) * glm::scale(Mat4(1.0f), Vec3(p.scale)));
-        batch.append(*mesh);
-        add_prop_collider(scene, colliders, p, static_cast<int>(i));
-    }
-    for (auto& [tile, batch] : tiles) {
-        const Vec3 tile_origin(static_cast<float>(tile.first) * tile_size, 0.0f, static_cast<float>(tile.second) * tile_size);
-        engine::MeshRef mesh = batch.share();
-        engine::Object& o = child(scene, props, mesh->name, tile_origin);
-        o.add_component<engine::MeshRenderer>().mesh = std::move(mesh);
+    const Vec3 up(0.0f, 1.0f, 0.0f);
+    std::string name;
+    for (std::size_t i = 0; i < a.placements.size(); ++i) {
+        const PropPlacement& p = a.placements[i];
+        name = kind_name(p.kind);
+        name += std::to_string(i);
+        engine::Object& o = scene.create_object(name, &props);
+        engine::Transform& t = o.transform();
+        t.set_local_position(p.position);
+        t.set_local_rotation(engine::math::angle_axis(p.yaw, up));
+        t.set_local_scale(Vec3(p.scale));
+        const PropVariant& variant = a.variant_of(p);
+        auto& renderer = o.add_component<engine::MeshRenderer>();
+        renderer.mesh = variant.meshes.levels[0];
+        renderer.lods = p.kind == PropKind::rock && p.scale > boulder_scale ? variant.boulder_lods : variant.lods;
+        add_prop_collider(o, p);
     }
 
-    engine::Object& hide = child(scene, root, "SniperHide", terrain->sniper_spot);
-    hide.add_component<engine::MeshRenderer>().mesh = sniper_hide_mesh(derive_seed(seed, 3));
+    engine::Object& hide = child(scene, root, "SniperHide", terrain.sniper_spot);
+    hide.add_component<engine::MeshRenderer>().mesh = a.hide;
     auto& deck = hide.add_component<engine::BoxCollider>();
     deck.size = Vec3(2.0f * hide_half_size, hide_deck_height, 2.0f * hide_half_size);
     deck.center = Vec3(0.0f, 0.5f * hide_deck_height, 0.0f);
     out.hide = &hide;
+
+    root.set_active(true);
     return out;
+}
+
+ValleyBuild build_valley(engine::Scene& scene, engine::Object* parent, std::uint32_t seed,
+                         const std::vector<ClearRegion>& keep_clear, const TerrainSettings& settings) {
+    return place_valley(scene, parent, valley_assets(seed, keep_clear, settings));
 }
 
 }  // namespace content

@@ -129,6 +129,90 @@ TEST(PropMeshes, StandOnTheirOriginAtTheirSizeAndFollowTheirSeed) {
     }
 }
 
+TEST(PropMeshes, CoarserLevelsKeepTheShapeWithFewerTriangles) {
+    using content::PropKind;
+    struct Budget {
+        PropKind kind;
+        const char* name;
+        // Mean triangles of level 0 over the seeds, and the most of level 2.
+        float mean_full;
+        std::size_t most_far;
+    };
+    const Budget budgets[] = {{PropKind::conifer, "conifer", 110.0f, 20},
+                              {PropKind::broadleaf, "broadleaf", 250.0f, 40},
+                              {PropKind::bush, "bush", 100.0f, 0},
+                              {PropKind::rock, "rock", 80.0f, 12}};
+    for (const Budget& b : budgets) {
+        SCOPED_TRACE(b.name);
+        float full = 0.0f;
+        for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(seed);
+            const content::PropMeshes m = content::prop_meshes(b.kind, seed);
+            ASSERT_TRUE(m.levels[0] && m.levels[1]);
+            full += static_cast<float>(m.levels[0]->triangle_count());
+            // About a third of the full mesh at level 1.
+            EXPECT_LE(m.levels[1]->triangle_count() * 2, m.levels[0]->triangle_count());
+            EXPECT_GE(m.levels[1]->triangle_count() * 5, m.levels[0]->triangle_count());
+            if (b.most_far == 0) {
+                EXPECT_FALSE(m.levels[2]);
+            } else {
+                ASSERT_TRUE(m.levels[2]);
+                EXPECT_LE(m.levels[2]->triangle_count(), b.most_far);
+                EXPECT_GT(m.levels[2]->triangle_count(), 3u);
+            }
+            // The same draws at every level: the same place and height, within
+            // a fifth of the size; across, a coarse solid's corners reach out
+            // further so that it covers as much as the round one.
+            const Vec3 size = m.levels[0]->bounds_max - m.levels[0]->bounds_min;
+            for (int level = 1; level < content::prop_detail_levels; ++level) {
+                if (!m.levels[level]) continue;
+                const engine::Mesh& coarse = *m.levels[level];
+                for (int axis = 0; axis < 3; ++axis) {
+                    const float slack = (axis == 1 ? 0.2f : 0.4f) * size[axis];
+                    EXPECT_NEAR(coarse.bounds_max[axis], m.levels[0]->bounds_max[axis], slack) << level << " " << axis;
+                    EXPECT_NEAR(coarse.bounds_min[axis], m.levels[0]->bounds_min[axis], slack) << level << " " << axis;
+                }
+                EXPECT_TRUE(same(coarse, *content::prop_mesh(b.kind, seed, level)));
+            }
+            // Level 0 is the mesh a caller gets without asking for a level.
+            EXPECT_TRUE(same(*m.levels[0], *content::prop_mesh(b.kind, seed)));
+        }
+        EXPECT_LE(full / 8.0f, b.mean_full);
+    }
+}
+
+TEST(PropMeshes, CoarserLevelsTakeOverFromTheLargestShareDown) {
+    using content::PropKind;
+    for (const PropKind kind : {PropKind::conifer, PropKind::broadleaf, PropKind::bush, PropKind::rock}) {
+        const content::PropMeshes m = content::prop_meshes(kind, 5);
+        for (const float scale : {0.6f, 1.0f, 2.0f}) {
+            SCOPED_TRACE(static_cast<int>(kind));
+            SCOPED_TRACE(scale);
+            const auto lods = content::prop_lods(kind, m, scale);
+            ASSERT_GE(lods.size(), 2u);
+            EXPECT_EQ(lods.front().mesh, m.levels[1]);
+            for (std::size_t i = 0; i < lods.size(); ++i) {
+                EXPECT_GT(lods[i].screen_height, 0.0f);
+                EXPECT_LT(lods[i].screen_height, 0.2f);
+                if (i > 0) {
+                    EXPECT_LT(lods[i].screen_height, lods[i - 1].screen_height);
+                }
+            }
+            const bool tree = kind == PropKind::conifer || kind == PropKind::broadleaf;
+            const bool boulder = kind == PropKind::rock && scale > content::boulder_scale;
+            // Trees stay in sight; bushes and stones go when they would be a pixel or two.
+            if (tree) {
+                EXPECT_EQ(lods.back().mesh, m.levels[2]);
+            } else {
+                EXPECT_FALSE(lods.back().mesh);
+            }
+            if (boulder) {
+                EXPECT_EQ(lods[1].mesh, m.levels[2]);
+            }
+        }
+    }
+}
+
 TEST(PropMeshes, TheHideLeavesTheViewAheadOpenAboveItsParapet) {
     const engine::MeshRef hide = content::sniper_hide_mesh(1);
     // Looking out from the deck, over the parapet and under the roof, nothing

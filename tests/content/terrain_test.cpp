@@ -146,3 +146,170 @@ TEST(Terrain, CollidersSurfaceIsTheSameGround) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ground's chunks: at full resolution they are the ground mesh cut into
+// pieces; the coarser levels keep every second and fourth sample unchanged;
+// every edge between two chunks has a skirt deep enough to close any crack
+// between levels; all of it faces the way the renderer culls.
+
+using content::TerrainChunk;
+
+const std::vector<TerrainChunk>& chunks() {
+    static const std::vector<TerrainChunk> all = content::terrain_chunks(valley());
+    return all;
+}
+
+// Cells of a chunk along x and z.
+std::pair<int, int> chunk_cells(const TerrainChunk& c) {
+    const auto& t = valley();
+    return {std::min(content::terrain_chunk_cells, t.columns - 1 - c.column),
+            std::min(content::terrain_chunk_cells, t.rows - 1 - c.row)};
+}
+
+const engine::Mesh& level_mesh(const TerrainChunk& c, int level) { return level == 0 ? *c.mesh : *c.lods[static_cast<std::size_t>(level - 1)].mesh; }
+
+// Surface vertices of a chunk's level: (cells / step + 1) squared, first in the mesh.
+std::size_t surface_vertices(const TerrainChunk& c, int level) {
+    const auto [x, z] = chunk_cells(c);
+    const int step = 1 << level;
+    return static_cast<std::size_t>((x / step + 1) * (z / step + 1));
+}
+
+bool same_vertex(const engine::Vertex& a, const engine::Vertex& b) {
+    return glm::length(a.position - b.position) < 1e-3f && a.normal == b.normal && a.color == b.color;
+}
+
+TEST(TerrainChunks, TheFullLevelIsTheGroundMeshCutIntoChunks) {
+    const auto& t = valley();
+    const engine::MeshRef ground = content::terrain_mesh(t);
+    ASSERT_EQ(chunks().size(), 64u);
+    std::size_t surface_triangles = 0;
+    for (const TerrainChunk& c : chunks()) {
+        ASSERT_TRUE(c.mesh);
+        ASSERT_EQ(c.lods.size(), 2u);
+        const auto [x, z] = chunk_cells(c);
+        EXPECT_EQ(c.offset, Vec3(static_cast<float>(c.column) * t.cell_size, 0.0f, static_cast<float>(c.row) * t.cell_size));
+        ASSERT_GE(c.mesh->vertices.size(), surface_vertices(c, 0));
+        for (int j = 0; j <= z; ++j)
+            for (int i = 0; i <= x; ++i) {
+                engine::Vertex v = c.mesh->vertices[static_cast<std::size_t>(j * (x + 1) + i)];
+                v.position += c.offset;
+                EXPECT_TRUE(same_vertex(v, ground->vertices[static_cast<std::size_t>((c.row + j) * t.columns + c.column + i)]));
+            }
+        surface_triangles += static_cast<std::size_t>(2 * x * z);
+        // Seen from above, every face of the surface is a front face.
+        for (std::size_t k = 0; k < static_cast<std::size_t>(2 * x * z); ++k) {
+            const Vec3 a = c.mesh->vertices[c.mesh->indices[3 * k]].position;
+            const Vec3 b = c.mesh->vertices[c.mesh->indices[3 * k + 1]].position;
+            const Vec3 d = c.mesh->vertices[c.mesh->indices[3 * k + 2]].position;
+            EXPECT_GT(glm::cross(b - a, d - a).y, 0.0f);
+        }
+    }
+    EXPECT_EQ(surface_triangles, ground->triangle_count());
+}
+
+TEST(TerrainChunks, CoarserLevelsKeepEverySecondAndFourthSampleAsItWas) {
+    const auto& t = valley();
+    const engine::MeshRef ground = content::terrain_mesh(t);
+    for (const TerrainChunk& c : chunks()) {
+        const auto [x, z] = chunk_cells(c);
+        for (int level = 1; level < content::terrain_detail_levels; ++level) {
+            const int step = 1 << level;
+            const engine::Mesh& m = level_mesh(c, level);
+            ASSERT_GE(m.vertices.size(), surface_vertices(c, level));
+            for (int j = 0; j <= z / step; ++j)
+                for (int i = 0; i <= x / step; ++i) {
+                    engine::Vertex v = m.vertices[static_cast<std::size_t>(j * (x / step + 1) + i)];
+                    v.position += c.offset;
+                    const auto sample = static_cast<std::size_t>((c.row + j * step) * t.columns + c.column + i * step);
+                    EXPECT_TRUE(same_vertex(v, ground->vertices[sample]));
+                }
+            // The levels take over one after the other, the coarser further off.
+            EXPECT_GT(c.lods[static_cast<std::size_t>(level - 1)].screen_height, 0.0f);
+            if (level == 2) {
+                EXPECT_LE(c.lods[1].screen_height, c.lods[0].screen_height);
+            }
+            EXPECT_GE(c.error[level], c.error[level - 1]);
+        }
+        EXPECT_EQ(c.error[0], 0.0f);
+    }
+}
+
+// The height of a chunk edge's line at a level, at sample `k` along it, from
+// the samples `at(i)` the level keeps (every step-th).
+template <class At>
+float edge_height(At at, int k, int step, int last) {
+    const int lo = std::min(k / step * step, last);
+    const int hi = std::min(lo + step, last);
+    if (hi == lo) return at(lo);
+    const float f = static_cast<float>(k - lo) / static_cast<float>(hi - lo);
+    return at(lo) + f * (at(hi) - at(lo));
+}
+
+TEST(TerrainChunks, SkirtsCloseEveryCrackBetweenNeighboursAtAnyLevels) {
+    const auto& t = valley();
+    const auto chunk_at = [&](int column, int row) -> const TerrainChunk* {
+        for (const TerrainChunk& c : chunks())
+            if (c.column == column && c.row == row) return &c;
+        return nullptr;
+    };
+    for (const TerrainChunk& a : chunks()) {
+        const auto [x, z] = chunk_cells(a);
+        // The neighbour beyond +x and beyond +z, and their shared edge's samples.
+        for (const bool along_x : {true, false}) {
+            const TerrainChunk* b = along_x ? chunk_at(a.column + x, a.row) : chunk_at(a.column, a.row + z);
+            if (!b) continue;
+            const int length = along_x ? z : x;
+            const auto sample = [&](int k) {
+                return along_x ? t.height(a.column + x, a.row + k) : t.height(a.column + k, a.row + z);
+            };
+            for (int la = 0; la < content::terrain_detail_levels; ++la)
+                for (int lb = 0; lb < content::terrain_detail_levels; ++lb)
+                    for (int k = 0; k <= length; ++k) {
+                        const float ha = edge_height(sample, k, 1 << la, length);
+                        const float hb = edge_height(sample, k, 1 << lb, length);
+                        // The higher edge's skirt reaches below the lower edge.
+                        const float depth = ha > hb ? a.skirt_depth : b->skirt_depth;
+                        EXPECT_GE(depth, std::fabs(ha - hb) + 0.5f) << a.column << "," << a.row << " " << k;
+                    }
+        }
+    }
+    // Every edge that meets another chunk has a skirt facing out of the chunk;
+    // the field's own border has none.
+    for (const TerrainChunk& c : chunks()) {
+        const auto [x, z] = chunk_cells(c);
+        const Vec3 middle(0.5f * static_cast<float>(x) * t.cell_size, 0.0f, 0.5f * static_cast<float>(z) * t.cell_size);
+        const int inner_edges = (c.column > 0) + (c.row > 0) + (c.column + x < t.columns - 1) + (c.row + z < t.rows - 1);
+        for (int level = 0; level < content::terrain_detail_levels; ++level) {
+            const engine::Mesh& m = level_mesh(c, level);
+            const int step = 1 << level;
+            const std::size_t surface = static_cast<std::size_t>(2 * (x / step) * (z / step));
+            const std::size_t skirt = m.triangle_count() - surface;
+            std::size_t expected = 0;
+            if (c.column > 0) expected += static_cast<std::size_t>(2 * (z / step));
+            if (c.column + x < t.columns - 1) expected += static_cast<std::size_t>(2 * (z / step));
+            if (c.row > 0) expected += static_cast<std::size_t>(2 * (x / step));
+            if (c.row + z < t.rows - 1) expected += static_cast<std::size_t>(2 * (x / step));
+            EXPECT_EQ(skirt, expected);
+            EXPECT_EQ(inner_edges > 0, skirt > 0);
+            for (std::size_t k = surface; k < m.triangle_count(); ++k) {
+                const Vec3 p = m.vertices[m.indices[3 * k]].position;
+                const Vec3 q = m.vertices[m.indices[3 * k + 1]].position;
+                const Vec3 r = m.vertices[m.indices[3 * k + 2]].position;
+                const Vec3 face = glm::cross(q - p, r - p);
+                EXPECT_NEAR(face.y, 0.0f, 1e-3f * glm::length(face));
+                Vec3 out = (p + q + r) / 3.0f - middle;
+                out.y = 0.0f;
+                EXPECT_GT(glm::dot(face, out), 0.0f);
+                // From the edge down to skirt_depth below it.
+                EXPECT_GE(std::max({p.y, q.y, r.y}) - std::min({p.y, q.y, r.y}), c.skirt_depth - 1e-3f);
+            }
+        }
+        EXPECT_GE(c.skirt_depth, 2.0f);
+        EXPECT_LE(c.skirt_depth, 30.0f);
+    }
+}
+
+}  // namespace
