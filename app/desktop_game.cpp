@@ -44,7 +44,6 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
     auto& renderer = world.add_system(std::make_unique<render::Renderer>(window.flavour()));
     world.add_system(std::make_unique<SceneLoadTimer>(stats));
     world.set_screen_size(window.drawable_size());
-    if (options.level > 0) playerUtilityStore::SetCurrentSelectedLevelNo(options.level);
 
     stats.begin_scene_load();
     if (!world.load_scene_now(options.scene)) return 1;

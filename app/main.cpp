@@ -17,6 +17,8 @@
 #include "game/autoplay/AutoplayBot.h"
 #include "game/progress/playerUtilityStore.h"
 #include "game/scenes/game_world.h"
+#include "game/scenes/level_valley.h"
+#include "content/sound_library.h"
 #include "engine/ui/text.h"
 #include "game/mission/gunCustom.h"
 #include "game/mission/LevelManager.h"
@@ -32,7 +34,6 @@ int count_objects(const engine::Scene& scene) {
 int run_headless(const app::Options& options) {
     engine::World world;
     game::prepare_world(world);
-    if (options.level > 0) playerUtilityStore::SetCurrentSelectedLevelNo(options.level);
 
     if (!world.load_scene_now(options.scene)) return 1;
     const engine::Scene& scene = world.scene();
@@ -82,6 +83,11 @@ int main(int argc, char** argv) {
         std::fputs(app::usage().c_str(), stdout);
         return 0;
     }
+    // The level's sounds and valley are made on worker threads meanwhile the
+    // window opens and the scene is built.
+    content::start_sound_synthesis();
+    if (options->level > 0) playerUtilityStore::SetCurrentSelectedLevelNo(options->level);
+    game::prefetch_level_valley(playerUtilityStore::GetCurrentSelectedLevelNo());
     if (options->headless) return run_headless(*options);
 
     std::string why_not = "no DISPLAY or WAYLAND_DISPLAY";

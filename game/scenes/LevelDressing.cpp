@@ -9,15 +9,10 @@
 void LevelDressing::on_enable() {
     if (dressed) return;
     dressed = true;
-    // The animals' ground stays open: no trees between the hide and them.
-    std::vector<content::ClearRegion> keep_clear;
     std::vector<engine::Object*> animals;
     for (int i = 0; i < object().child_count(); ++i) {
         engine::Object& child = object().child(i);
-        if (!child.get_component<DamageManager>()) continue;
-        animals.push_back(&child);
-        const engine::Vec3 p = child.transform().position();
-        keep_clear.push_back({{p.x, p.z}, 12.0f});
+        if (child.get_component<DamageManager>()) animals.push_back(&child);
     }
     const content::ValleyBuild valley = content::build_valley(object().scene(), &object(), seed, keep_clear);
     for (engine::Object* animal : animals) {

@@ -2,16 +2,21 @@
 // Dresses a level when it becomes the one played: builds its valley from the
 // level's seed (terrain, vegetation, water, the sniper's hide), stands its
 // animals on the ground and raises the sniper's spot onto the hide's deck.
-// Only the chosen level is dressed, so a scene load builds one valley.
+// Only the chosen level is dressed, so a scene load places one valley
+// (prepared ahead of time when the game could; see level_valley.h).
 
 #include <cstdint>
+#include <vector>
 
+#include "content/props.h"
 #include "engine/core/component.h"
 
 class LevelDressing : public engine::Component {
     ENGINE_COMPONENT(LevelDressing)
 public:
     std::uint32_t seed = 1;
+    // Ground around the animals where no tree may stand.
+    std::vector<content::ClearRegion> keep_clear;
     engine::Handle<engine::Object> sniper_spot;
 
 private:

@@ -5,6 +5,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/scenes/build_list.h"
+#include "game/scenes/level_valley.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void prepare_world(engine::World& world, const SceneContent& content) {
     world.add_system(std::make_unique<engine::PhysicsSystem>());
     world.add_system(std::make_unique<engine::AnimationSystem>());
     world.add_system(std::make_unique<engine::AudioSystem>());
+    if (content.landscape) world.add_system(std::make_unique<ValleyPrefetch>());
     add_game_scenes(world.scenes(), content);
 }
 

@@ -38,6 +38,7 @@
 #include "game/scenes/target_body.h"
 #include "game/scenes/LevelDressing.h"
 #include "game/scenes/level_table.h"
+#include "game/scenes/level_valley.h"
 
 namespace game {
 
@@ -217,7 +218,9 @@ void build_levels(engine::Scene& scene, const Rig& rig, LevelSelector& selector,
         level.add_component<AS_Environment>().WindSpeed = row.wind;
         if (content.landscape) {
             auto& dressing = level.add_component<LevelDressing>();
-            dressing.seed = 7919u * static_cast<std::uint32_t>(row.number);
+            ValleyPlan plan = valley_plan(row.number);
+            dressing.seed = plan.seed;
+            dressing.keep_clear = std::move(plan.keep_clear);
             dressing.sniper_spot = mission._go_playerPosition[static_cast<std::size_t>(row.number)];
         }
         level.add_component<AS_SniperManager>();

@@ -1,0 +1,48 @@
+#include "game/scenes/level_valley.h"
+
+#include "content/valley.h"
+#include "engine/core/scene.h"
+#include "game/progress/playerUtilityStore.h"
+#include "game/scenes/build_list.h"
+#include "game/scenes/level_scene.h"
+#include "game/scenes/level_table.h"
+
+namespace game {
+
+namespace {
+// No trees stand within this many metres of an animal, so the sniper sees it.
+constexpr float open_ground_radius = 12.0f;
+}  // namespace
+
+ValleyPlan valley_plan(int level) {
+    const LevelRow& row = level_row(level);
+    ValleyPlan plan;
+    plan.seed = 7919u * static_cast<std::uint32_t>(row.number);
+    for (const Animal& animal : row.animals)
+        plan.keep_clear.push_back(
+            {{row.sniper_spot.x + animal.offset.x, row.sniper_spot.z + animal.offset.z}, open_ground_radius});
+    return plan;
+}
+
+void prefetch_level_valley(int level) {
+    if (level < 1 || level > level_count) return;
+    const ValleyPlan plan = valley_plan(level);
+    content::prefetch_valley(plan.seed, plan.keep_clear);
+}
+
+void ValleyPrefetch::input(engine::World& /*world*/) {
+    // The store is read twice a second, not every frame.
+    if (frames_++ % 30 != 0) return;
+    const int selected = playerUtilityStore::GetCurrentSelectedLevelNo();
+    if (selected == last_selected_) return;
+    last_selected_ = selected;
+    prefetch_level_valley(selected);
+}
+
+void ValleyPrefetch::scene_loaded(engine::World& /*world*/, engine::Scene& scene) {
+    if (scene.name() != level_scene) return;
+    const int playing = playerUtilityStore::GetCurrentSelectedLevelNo();
+    if (playing >= 1 && playing < level_count) prefetch_level_valley(playing + 1);
+}
+
+}  // namespace game
