@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <system_error>
 
 #include <stb_truetype.h>
 
@@ -36,11 +36,15 @@ std::vector<std::string> Font::default_paths() {
 
 Font::Font(const std::vector<std::string>& paths) : pixels_(static_cast<std::size_t>(atlas_size * atlas_size), 0) {
     for (const std::string& p : paths) {
-        std::ifstream in(p, std::ios::binary);
+        std::ifstream in(p, std::ios::binary | std::ios::ate);
         if (!in) continue;
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // In one read: byte by byte through a stream iterator takes milliseconds.
+        const std::streamoff size = in.tellg();
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)));
+        in.seekg(0);
+        const bool read = size > 0 && in.read(reinterpret_cast<char*>(bytes.data()), size);
         auto face = std::make_unique<Face>();
-        const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
+        const int offset = read ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
         if (offset < 0 || !stbtt_InitFont(&face->info, bytes.data(), offset)) {
             engine::log::warning("Font file '" + p + "' cannot be read; trying the next");
             continue;
@@ -61,20 +65,38 @@ Font::Font(const std::vector<std::string>& paths) : pixels_(static_cast<std::siz
     stbtt_GetFontVMetrics(&face_->info, &ascent, &descent, &gap);
     ascent_ = static_cast<float>(ascent) * scale_;
     line_height_ = static_cast<float>(ascent - descent + gap) * scale_;
-    for (char32_t c = 32; c < 127; ++c) glyph(c);
+    // Baking ASCII takes tens of milliseconds; it goes on while the game loads its scene.
+    auto bake_ascii = [this] {
+        for (char32_t c = 32; c < 127; ++c) baked_glyph(c);
+    };
+    try {
+        prebake_ = std::thread(bake_ascii);
+    } catch (const std::system_error&) {
+        bake_ascii();
+    }
 }
 
 Font::~Font() {
+    finish_prebake();
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
+void Font::finish_prebake() {
+    if (prebake_.joinable()) prebake_.join();
+}
+
 const Glyph& Font::glyph(char32_t codepoint) {
+    finish_prebake();
+    return baked_glyph(codepoint);
+}
+
+const Glyph& Font::baked_glyph(char32_t codepoint) {
     auto it = glyphs_.find(codepoint);
     if (it != glyphs_.end()) return it->second;
     Glyph g;
     if (face_ && !bake(codepoint, g) && codepoint != U'?') {
         // A character the face lacks shows as a question mark.
-        g = glyph(U'?');
+        g = baked_glyph(U'?');
     }
     return glyphs_.emplace(codepoint, g).first->second;
 }
@@ -115,6 +137,7 @@ bool Font::bake(char32_t codepoint, Glyph& out) {
 }
 
 float Font::kerning(char32_t left, char32_t right) const {
+    // Reads only the face, which the ASCII bake does not change.
     if (!face_) return 0.0f;
     return static_cast<float>(
                stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right))) *
@@ -122,6 +145,7 @@ float Font::kerning(char32_t left, char32_t right) const {
 }
 
 GLuint Font::texture() {
+    finish_prebake();
     if (!texture_) {
         glGenTextures(1, &texture_);
         glBindTexture(GL_TEXTURE_2D, texture_);

@@ -1,11 +1,13 @@
 #pragma once
 // The interface font: a TrueType face (DejaVu Sans from the system, found at
 // run time) baked into a signed-distance-field atlas, so one bake serves every
-// text size. ASCII is baked at start; other characters are added the first time
+// text size. ASCII is baked on a thread of its own from the start (the first
+// glyph asked for waits for it); other characters are added the first time
 // they are drawn.
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +52,9 @@ public:
 
 private:
     struct Face;
+    // Waits for the ASCII bake; before it ends only that thread touches the atlas and the glyphs.
+    void finish_prebake();
+    const Glyph& baked_glyph(char32_t codepoint);
     bool bake(char32_t codepoint, Glyph& out);
 
     std::string path_;
@@ -65,6 +70,7 @@ private:
     bool dirty_ = false;
     bool warned_full_ = false;
     GLuint texture_ = 0;
+    std::thread prebake_;
 };
 
 }  // namespace render

@@ -1,5 +1,7 @@
 #include "render/gl.h"
 
+#include <string>
+
 #include "engine/core/log.h"
 
 namespace render {
@@ -8,14 +10,14 @@ const char* shader_preamble(GlFlavour flavour) {
     return flavour == GlFlavour::es3 ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
 }
 
-bool report_gl_errors(const std::string& where) {
+bool report_gl_errors(const char* where) {
     bool any = false;
     // Bounded: a lost context can report errors forever.
     for (int i = 0; i < 8; ++i) {
         const GLenum e = glGetError();
         if (e == GL_NO_ERROR) break;
         any = true;
-        engine::log::error("GL error 0x" + std::to_string(e) + " in " + where);
+        engine::log::error("GL error 0x" + std::to_string(e) + " in " + std::string(where));
     }
     return any;
 }

@@ -15,6 +15,6 @@ enum class GlFlavour { es3, core33 };
 const char* shader_preamble(GlFlavour flavour);
 
 // Logs and clears pending GL errors, naming `where`; returns whether there were any.
-bool report_gl_errors(const std::string& where);
+bool report_gl_errors(const char* where);
 
 }  // namespace render

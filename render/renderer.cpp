@@ -22,30 +22,19 @@ bool Renderer::ready() const {
     return sky_.valid() && scene_.valid() && blur_.valid() && ui_.valid();
 }
 
-SunLight Renderer::sun_of(const engine::World& world) const {
-    SunLight sun{glm::normalize(settings_.default_sun_direction), settings_.default_sun_color};
-    auto pick = [&](const engine::Scene& scene) {
-        bool found = false;
-        scene.for_each_object([&](engine::Object& o) {
-            if (found) return;
-            for (const engine::Light* l : o.get_components<engine::Light>())
-                if (l->is_active_and_enabled()) {
-                    sun = {engine::math::normalized(l->transform().forward()), l->color * l->intensity};
-                    found = true;
-                    return;
-                }
-        });
-        return found;
-    };
-    if (!pick(world.scene())) pick(world.persistent_scene());
-    return sun;
+SunLight Renderer::sun_of() const {
+    if (const engine::Light* l = scene_.light())
+        return {engine::math::normalized(l->transform().forward()), l->color * l->intensity};
+    return {glm::normalize(settings_.default_sun_direction), settings_.default_sun_color};
 }
 
-std::optional<float> Renderer::motion_blur_amount(const engine::World& world) const {
+std::optional<float> Renderer::motion_blur_amount() const {
     std::optional<float> amount;
-    for (const engine::Camera* c : engine::Camera::all(world))
-        for (const engine::MotionBlur* b : c->object().get_components<engine::MotionBlur>())
-            if (b->is_active_and_enabled()) amount = std::max(amount.value_or(0.0f), b->blur_amount);
+    for (const engine::Camera* c : scene_.cameras())
+        for (const auto& component : c->object().components())
+            if (const auto* b = dynamic_cast<const engine::MotionBlur*>(component.get());
+                b && b->is_active_and_enabled())
+                amount = std::max(amount.value_or(0.0f), b->blur_amount);
     return amount;
 }
 
@@ -68,7 +57,9 @@ void Renderer::render(engine::World& world) {
         frames_since_prune_ = 0;
     }
 
-    const std::optional<float> blur = motion_blur_amount(world);
+    // One walk over the scenes finds the meshes, the cameras and the sun.
+    scene_.collect(world, meshes_);
+    const std::optional<float> blur = motion_blur_amount();
     if (blur) {
         if (!blurring_) blur_.reset();
         blur_.begin(screen);
@@ -80,9 +71,8 @@ void Renderer::render(engine::World& world) {
     glClearColor(0.05f, 0.06f, 0.08f, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const SunLight sun = sun_of(world);
-    scene_.collect(world);
-    for (const engine::Camera* camera : engine::Camera::all(world)) {
+    const SunLight sun = sun_of();
+    for (const engine::Camera* camera : scene_.cameras()) {
         ++stats_.cameras;
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -90,6 +80,9 @@ void Renderer::render(engine::World& world) {
         stats_.mesh_draws += scene_.draw(*camera, settings_, sun, meshes_, camera->clear_depth_only ? nullptr : &sky_);
         stats_.draw_calls += scene_.draw_calls();
         stats_.triangles += scene_.triangles();
+        stats_.renderers += scene_.stats().considered;
+        stats_.lod_meshes += scene_.stats().lod_meshes;
+        stats_.lod_hidden += scene_.stats().lod_hidden;
     }
     if (blurring_) {
         blur_.end(*blur, 0);
@@ -100,6 +93,7 @@ void Renderer::render(engine::World& world) {
     ui_.draw(world);
     stats_.meshes_cached = meshes_.size();
     stats_.mesh_uploads = meshes_.uploads();
+    stats_.mesh_bytes = meshes_.gpu_bytes();
     report_gl_errors("drawing the frame");
 }
 

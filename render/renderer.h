@@ -28,9 +28,17 @@ struct RenderStats {
     int mesh_draws = 0;
     int draw_calls = 0;
     std::size_t triangles = 0;
+    // Mesh renderers on the cameras' layers, looked at for drawing; of the
+    // drawn ones, those that stood in one of their lods; those that a lod hid.
+    int renderers = 0;
+    int lod_meshes = 0;
+    int lod_hidden = 0;
     bool motion_blur = false;
+    // Meshes known to the cache (measured or uploaded), uploads so far, and
+    // the bytes of vertex and index data held on the GPU.
     std::size_t meshes_cached = 0;
     std::size_t mesh_uploads = 0;
+    std::size_t mesh_bytes = 0;
 };
 
 class Renderer final : public engine::System {
@@ -53,9 +61,10 @@ public:
     bool save_screenshot(const std::string& path) const;
 
 private:
-    SunLight sun_of(const engine::World& world) const;
+    // The frame's sun, from what the scene pass gathered.
+    SunLight sun_of() const;
     // The strongest enabled MotionBlur on an active camera; none when no camera blurs.
-    std::optional<float> motion_blur_amount(const engine::World& world) const;
+    std::optional<float> motion_blur_amount() const;
 
     RenderSettings settings_;
     MeshCache meshes_;

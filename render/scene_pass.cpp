@@ -3,71 +3,69 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <tuple>
 
 #include <glm/gtc/type_ptr.hpp>
 
 namespace render {
-
 namespace {
 
 const char* const vertex_source = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
-// Per instance: the columns of the model matrix and of the normal matrix.
-layout(location = 4) in vec4 a_model0;
-layout(location = 5) in vec4 a_model1;
-layout(location = 6) in vec4 a_model2;
-layout(location = 7) in vec4 a_model3;
-layout(location = 8) in vec4 a_normal0;
-layout(location = 9) in vec4 a_normal1;
-layout(location = 10) in vec4 a_normal2;
+// Per instance: the rows of the model matrix, the columns of the normal
+// matrix (the glow in the first one's w) and the base colour.
+layout(location = 3) in vec4 a_row0;
+layout(location = 4) in vec4 a_row1;
+layout(location = 5) in vec4 a_row2;
+layout(location = 6) in vec4 a_normal0;
+layout(location = 7) in vec4 a_normal1;
+layout(location = 8) in vec4 a_normal2;
+layout(location = 9) in vec4 a_base_color;
 uniform mat4 u_view_projection;
-out vec3 v_world;
-out vec3 v_normal;
+uniform vec3 u_camera_position;
+uniform float u_fog_density;
+// The normal, and in w how much of the colour the fog leaves (worked out per
+// vertex: it changes slowly over a triangle).
+out vec4 v_normal_fog;
 out vec4 v_color;
+flat out float v_emissive;
 void main() {
-    vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
-    v_world = world.xyz;
-    v_normal = mat3(a_normal0.xyz, a_normal1.xyz, a_normal2.xyz) * a_normal;
-    v_color = a_color;
-    gl_Position = u_view_projection * world;
+    vec4 p = vec4(a_position, 1.0);
+    vec3 world = vec3(dot(a_row0, p), dot(a_row1, p), dot(a_row2, p));
+    float d = length(world - u_camera_position) * u_fog_density;
+    v_normal_fog = vec4(mat3(a_normal0.xyz, a_normal1.xyz, a_normal2.xyz) * a_normal, exp(-d * d));
+    v_color = a_color * a_base_color;
+    v_emissive = a_normal0.w;
+    gl_Position = u_view_projection * vec4(world, 1.0);
 }
 )";
 
 const char* const fragment_source = R"(
-in vec3 v_world;
-in vec3 v_normal;
+in vec4 v_normal_fog;
 in vec4 v_color;
+flat in float v_emissive;
 out vec4 o_color;
-uniform vec4 u_base_color;
-uniform float u_emissive;
 uniform bool u_unlit;
-uniform vec3 u_camera_position;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
 uniform vec3 u_sky_ambient;
 uniform vec3 u_ground_ambient;
 uniform vec3 u_fog_color;
-uniform float u_fog_density;
 void main() {
-    vec4 albedo = v_color * u_base_color;
+    vec4 albedo = v_color;
     vec3 color = albedo.rgb;
     if (!u_unlit) {
-        vec3 n = normalize(v_normal);
+        vec3 n = normalize(v_normal_fog.xyz);
         // Double-sided cards light their back like their front.
         if (!gl_FrontFacing) n = -n;
         float diffuse = max(dot(n, -u_sun_direction), 0.0);
         vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
         color = albedo.rgb * (ambient + u_sun_color * diffuse);
     }
-    color += albedo.rgb * u_emissive;
+    color += albedo.rgb * v_emissive;
     // Unlit things (a sky dome, a muzzle flash) carry their own colour at any distance.
-    if (!u_unlit) {
-        float d = length(v_world - u_camera_position) * u_fog_density;
-        color = mix(u_fog_color, color, exp(-d * d));
-    }
+    if (!u_unlit) color = mix(u_fog_color, color, v_normal_fog.w);
     o_color = vec4(color, albedo.a);
 }
 )";
@@ -77,6 +75,15 @@ using Plane = engine::Vec4;
 // Meshes whose bounding sphere would have a smaller radius on screen, in
 // pixels, are skipped: far pebbles and bushes cost vertex work and show nothing.
 constexpr float min_pixel_radius = 1.0f;
+
+// The fewest triangles of opaque work handed to the GPU at a time, and the
+// most in a frame that is handed over in parts (see draw()).
+constexpr std::size_t flush_triangles = 8192;
+constexpr std::size_t max_flushed_triangles = 160000;
+
+// The material switches that split batches, low bits of a batch's key.
+constexpr std::uint32_t switch_mirrored = 1, switch_double_sided = 2, switch_unlit = 4;
+constexpr int switch_bits = 3;
 
 // The six planes of the view volume, pointing inwards (GL clip space, -w...w).
 std::array<Plane, 6> frustum_planes(const engine::Mat4& m) {
@@ -90,19 +97,25 @@ std::array<Plane, 6> frustum_planes(const engine::Mat4& m) {
 }
 
 bool sphere_visible(const std::array<Plane, 6>& planes, engine::Vec3 center, float radius) {
-    return std::all_of(planes.begin(), planes.end(),
-                       [&](const Plane& p) { return glm::dot(engine::Vec3(p), center) + p.w >= -radius; });
+    for (const Plane& p : planes)
+        if (p.x * center.x + p.y * center.y + p.z * center.z + p.w < -radius) return false;
+    return true;
 }
 
-float largest_scale(const engine::Mat4& m) {
-    return std::sqrt(
-        std::max({glm::dot(engine::Vec3(m[0]), engine::Vec3(m[0])), glm::dot(engine::Vec3(m[1]), engine::Vec3(m[1])),
-                  glm::dot(engine::Vec3(m[2]), engine::Vec3(m[2]))}));
+// A point of the model's space in the world, by the instance's rows.
+engine::Vec3 to_world(const engine::Vec4 (&rows)[3], engine::Vec3 p) {
+    const engine::Vec4 h(p, 1.0f);
+    return {glm::dot(rows[0], h), glm::dot(rows[1], h), glm::dot(rows[2], h)};
 }
 
-auto batch_key(const engine::Material& m) {
-    return std::make_tuple(m.base_color.x, m.base_color.y, m.base_color.z, m.base_color.w, m.emissive, m.unlit,
-                           m.double_sided);
+engine::Mat4 trs(const engine::Transform& t) {
+    engine::Mat4 m = glm::mat4_cast(t.local_rotation());
+    const engine::Vec3 s = t.local_scale();
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = engine::Vec4(t.local_position(), 1.0f);
+    return m;
 }
 
 }  // namespace
@@ -110,8 +123,6 @@ auto batch_key(const engine::Material& m) {
 ScenePass::ScenePass(GlFlavour flavour) : program_(flavour, "lit mesh", vertex_source, fragment_source) {
     glGenBuffers(1, &instance_buffer_);
     u_view_projection_ = program_.uniform("u_view_projection");
-    u_base_color_ = program_.uniform("u_base_color");
-    u_emissive_ = program_.uniform("u_emissive");
     u_unlit_ = program_.uniform("u_unlit");
     u_camera_position_ = program_.uniform("u_camera_position");
     u_sun_direction_ = program_.uniform("u_sun_direction");
@@ -126,21 +137,76 @@ ScenePass::~ScenePass() {
     glDeleteBuffers(1, &instance_buffer_);
 }
 
-void ScenePass::collect(const engine::World& world) {
+void ScenePass::collect(const engine::World& world, MeshCache& meshes) {
     items_.clear();
-    auto gather = [&](const engine::Scene& scene) {
-        scene.for_each_object([&](engine::Object& o) {
-            const auto renderers = o.get_components<engine::MeshRenderer>();
-            if (renderers.empty()) return;
-            const engine::Mat4 model = o.transform().local_to_world();
-            // A mirroring scale turns the clockwise faces round.
-            const bool mirrored = glm::determinant(engine::Mat3(model)) < 0.0f;
-            for (const engine::MeshRenderer* r : renderers)
-                if (r->mesh && r->is_active_and_enabled()) items_.push_back({r, model, o.layer(), mirrored});
-        });
-    };
-    gather(world.scene());
-    gather(world.persistent_scene());
+    cameras_.clear();
+    light_ = persistent_light_ = nullptr;
+    const engine::Mat4 identity(1.0f);
+    for (const bool persistent : {false, true}) {
+        const engine::Scene& scene = persistent ? world.persistent_scene() : world.scene();
+        for (int i = 0; i < scene.root_count(); ++i) gather(scene.root(i), identity, persistent, meshes);
+    }
+    // In increasing depth, keeping the scenes' order among equals (a stable
+    // insertion sort: a handful of cameras, and no buffer to allocate).
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t k = i; k > 0 && cameras_[k]->depth < cameras_[k - 1]->depth; --k)
+            std::swap(cameras_[k], cameras_[k - 1]);
+}
+
+// Depth first in hierarchy order, skipping inactive objects and what is under
+// them, as Scene::for_each_object does; world matrices are carried down.
+void ScenePass::gather(const engine::Object& object, const engine::Mat4& parent, bool persistent,
+                       MeshCache& meshes) {
+    if (!object.active_self()) return;
+    const engine::Mat4 model = parent * trs(object.transform());
+    bool have_instance = false;
+    Instance instance{};
+    float scale = 1.0f;
+    bool mirrored = false;
+    for (const auto& component : object.components()) {
+        if (!component->is_active_and_enabled()) continue;
+        engine::Component* c = component.get();
+        if (const auto* r = dynamic_cast<const engine::MeshRenderer*>(c)) {
+            if (!r->mesh) continue;
+            const GpuMesh* full = meshes.bounds(r->mesh);
+            if (!full) continue;
+            if (!have_instance) {
+                const engine::Vec3 c0(model[0]), c1(model[1]), c2(model[2]);
+                for (int k = 0; k < 3; ++k) instance.rows[k] = engine::Vec4(c0[k], c1[k], c2[k], model[3][k]);
+                // The normal matrix up to a positive factor (the shader normalises):
+                // the cofactors, turned round with a mirroring scale.
+                const engine::Vec3 n0 = glm::cross(c1, c2), n1 = glm::cross(c2, c0), n2 = glm::cross(c0, c1);
+                const float det = glm::dot(c0, n0);
+                mirrored = det < 0.0f;
+                const float sign = mirrored ? -1.0f : 1.0f;
+                instance.normal[0] = engine::Vec4(n0 * sign, 0.0f);
+                instance.normal[1] = engine::Vec4(n1 * sign, 0.0f);
+                instance.normal[2] = engine::Vec4(n2 * sign, 0.0f);
+                scale = std::sqrt(std::max({glm::dot(c0, c0), glm::dot(c1, c1), glm::dot(c2, c2)}));
+                have_instance = true;
+            }
+            Item item{};
+            item.renderer = r;
+            item.full = full;
+            item.instance = instance;
+            item.instance.normal[0].w = r->material.emissive;
+            item.instance.color = r->material.base_color;
+            item.center = to_world(instance.rows, full->center);
+            item.radius = full->radius * scale;
+            item.scale = scale;
+            item.layer = object.layer();
+            item.switches = (mirrored ? switch_mirrored : 0u) | (r->material.double_sided ? switch_double_sided : 0u) |
+                            (r->material.unlit ? switch_unlit : 0u);
+            item.transparent = r->material.base_color.w < 0.999f;
+            items_.push_back(item);
+        } else if (auto* camera = dynamic_cast<engine::Camera*>(c)) {
+            cameras_.push_back(camera);
+        } else if (const auto* light = dynamic_cast<const engine::Light*>(c)) {
+            const engine::Light*& first = persistent ? persistent_light_ : light_;
+            if (!first) first = light;
+        }
+    }
+    for (int i = 0; i < object.child_count(); ++i) gather(object.child(i), model, persistent, meshes);
 }
 
 void ScenePass::set_frame_uniforms(const engine::Mat4& view_projection, engine::Vec3 eye,
@@ -154,65 +220,100 @@ void ScenePass::set_frame_uniforms(const engine::Mat4& view_projection, engine::
     glUniform3fv(u_ground_ambient_, 1, glm::value_ptr(settings.ground_ambient));
     glUniform3fv(u_fog_color_, 1, glm::value_ptr(settings.horizon));
     glUniform1f(u_fog_density_, settings.fog_density);
+    cull_ = front_ = unlit_ = -1;
 }
 
 int ScenePass::draw(const engine::Camera& camera, const RenderSettings& settings, const SunLight& sun,
                     MeshCache& meshes, SkyPass* sky) {
-    draw_calls_ = 0;
-    triangles_ = 0;
+    stats_ = {};
     if (!valid()) return 0;
     const engine::Mat4 view_projection = camera.projection_matrix() * camera.view_matrix();
     const auto planes = frustum_planes(view_projection);
     const engine::Vec3 eye = camera.transform().position();
-    const float pixels_per_unit_at_1m =
-        camera.world().screen_size().y * 0.5f / std::tan(camera.field_of_view * engine::math::deg_to_rad * 0.5f);
+    const float tan_half_fov = std::tan(camera.field_of_view * engine::math::deg_to_rad * 0.5f);
+    const float pixels_per_unit_at_1m = camera.world().screen_size().y * 0.5f / tan_half_fov;
 
     opaque_.clear();
     transparent_.clear();
-    for (const Item& item : items_) {
+    for (std::size_t index = 0; index < items_.size(); ++index) {
+        const Item& item = items_[index];
         if (!camera.draws_layer(item.layer)) continue;
-        const GpuMesh* gpu = meshes.get(item.renderer->mesh);
-        if (!gpu) continue;
-        const float scale = largest_scale(item.model);
-        auto visible = [&](engine::Vec3 local_center, float local_radius, float& distance) {
-            const engine::Vec3 center(item.model * engine::Vec4(local_center, 1.0f));
-            const float radius = local_radius * scale;
-            if (!sphere_visible(planes, center, radius)) return false;
-            distance = glm::length(center - eye);
+        ++stats_.considered;
+        const engine::MeshRenderer& renderer = *item.renderer;
+        const GpuMesh* gpu = item.full;
+        engine::Vec3 center = item.center;
+        float radius = item.radius;
+        if (!renderer.lods.empty()) {
+            const float to_center = glm::length(item.center - eye);
+            const float share = item.radius / (std::max(to_center, item.radius) * tan_half_fov);
+            const engine::MeshRef& chosen = renderer.mesh_at(share);
+            if (!chosen) {
+                ++stats_.lod_hidden;
+                continue;
+            }
+            if (chosen.get() != renderer.mesh.get()) {
+                gpu = meshes.get(chosen);
+                if (!gpu) continue;
+                center = to_world(item.instance.rows, gpu->center);
+                radius = gpu->radius * item.scale;
+            }
+        }
+        auto visible = [&](engine::Vec3 c, float r, float& distance) {
+            if (!sphere_visible(planes, c, r)) return false;
+            distance = glm::length(c - eye);
             // Something that would cover less than a pixel or so is not worth its triangles.
-            return radius * pixels_per_unit_at_1m >= min_pixel_radius * distance;
+            return r * pixels_per_unit_at_1m >= min_pixel_radius * distance;
         };
         float distance = 0.0f;
-        if (!visible(gpu->center, gpu->radius, distance)) continue;
-        auto& list = item.renderer->material.base_color.w < 0.999f ? transparent_ : opaque_;
+        if (!visible(center, radius, distance)) continue;
+        // The full mesh is only measured until it is first drawn.
+        if (!gpu->uploaded()) gpu = meshes.get(renderer.mesh);
+        if (!gpu) continue;
+        auto& list = item.transparent ? transparent_ : opaque_;
+        const auto at = static_cast<std::uint32_t>(index);
+        bool drawn = false;
         if (gpu->chunks.size() == 1) {
-            list.push_back({&item, gpu, &gpu->chunks.front(), distance});
-            continue;
+            const MeshChunk* chunk = &gpu->chunks.front();
+            list.push_back({(reinterpret_cast<std::uintptr_t>(chunk) << switch_bits) | item.switches, distance, at,
+                            gpu, chunk});
+            drawn = true;
+        } else {
+            for (const MeshChunk& chunk : gpu->chunks) {
+                if (!visible(to_world(item.instance.rows, chunk.center), chunk.radius * item.scale, distance)) continue;
+                list.push_back({(reinterpret_cast<std::uintptr_t>(&chunk) << switch_bits) | item.switches, distance,
+                                at, gpu, &chunk});
+                drawn = true;
+            }
         }
-        for (const MeshChunk& chunk : gpu->chunks)
-            if (visible(chunk.center, chunk.radius, distance)) list.push_back({&item, gpu, &chunk, distance});
+        if (drawn) {
+            ++stats_.meshes;
+            if (gpu != item.full) ++stats_.lod_meshes;
+        }
     }
-    auto batch_less = [](const Visible& a, const Visible& b) {
-        return std::make_tuple(a.chunk, a.item->mirrored, batch_key(a.item->renderer->material), a.distance) <
-               std::make_tuple(b.chunk, b.item->mirrored, batch_key(b.item->renderer->material), b.distance);
-    };
-    auto same_batch = [](const Visible& a, const Visible& b) {
-        return a.chunk == b.chunk && a.item->mirrored == b.item->mirrored &&
-               batch_key(a.item->renderer->material) == batch_key(b.item->renderer->material);
-    };
-    std::sort(opaque_.begin(), opaque_.end(), batch_less);
+
+    // Batches of one chunk and switches, nearest instance first within each
+    // and nearest batch first, so that depth testing spares hidden pixels.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Visible& a, const Visible& b) {
+        return a.key != b.key ? a.key < b.key : a.distance < b.distance;
+    });
+    batches_.clear();
+    for (std::size_t i = 0, first = 0; i <= opaque_.size(); ++i) {
+        if (i < opaque_.size() && opaque_[i].key == opaque_[first].key) continue;
+        if (i > first)
+            batches_.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(i - first),
+                                opaque_[first].distance});
+        first = i;
+    }
+    std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.distance < b.distance; });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
 
     instances_.clear();
-    for (const auto* list : {&opaque_, &transparent_})
-        for (const Visible& v : *list) {
-            const engine::Mat3 normal = glm::transpose(glm::inverse(engine::Mat3(v.item->model)));
-            Instance inst{};
-            for (int c = 0; c < 4; ++c) inst.model[c] = v.item->model[c];
-            for (int c = 0; c < 3; ++c) inst.normal[c] = engine::Vec4(normal[c], 0.0f);
-            instances_.push_back(inst);
-        }
+    ordered_.clear();
+    for (const Batch& b : batches_)
+        for (std::uint32_t k = 0; k < b.count; ++k) ordered_.push_back(opaque_[b.first + k]);
+    ordered_.insert(ordered_.end(), transparent_.begin(), transparent_.end());
+    for (const Visible& v : ordered_) instances_.push_back(items_[v.item].instance);
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
                  GL_STREAM_DRAW);
@@ -222,11 +323,27 @@ int ScenePass::draw(const engine::Camera& camera, const RenderSettings& settings
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    // llvmpipe bins a whole frame before its threads start filling pixels:
+    // handing a light frame's opaque pass over in parts lets them fill the
+    // near ground while the rest is still being set up. (Measured on a
+    // 15-thread llvmpipe: frames 10-35 % faster up to about 110K triangles,
+    // no faster at 115K-170K and 10-20 % slower from 300K on.)
+    std::size_t opaque_triangles = 0;
+    for (const Batch& b : batches_)
+        opaque_triangles += static_cast<std::size_t>(opaque_[b.first].chunk->index_count / 3) * b.count;
+    const std::size_t flush_every = opaque_triangles <= max_flushed_triangles
+                                        ? std::max(opaque_triangles / 4, flush_triangles)
+                                        : opaque_triangles + 1;
+    std::size_t since_flush = 0;
     std::size_t first = 0;
-    for (std::size_t i = 1; i <= opaque_.size(); ++i) {
-        if (i < opaque_.size() && same_batch(opaque_[first], opaque_[i])) continue;
-        draw_instances(opaque_[first], first, i - first);
-        first = i;
+    for (const Batch& b : batches_) {
+        draw_instances(ordered_[first], first, b.count);
+        first += b.count;
+        since_flush += static_cast<std::size_t>(ordered_[first - 1].chunk->index_count / 3) * b.count;
+        if (since_flush >= flush_every && first < opaque_.size()) {
+            glFlush();
+            since_flush = 0;
+        }
     }
     if (sky) {
         // Only where nothing opaque was drawn: the sky sits on the far plane.
@@ -238,49 +355,59 @@ int ScenePass::draw(const engine::Camera& camera, const RenderSettings& settings
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (std::size_t i = 0; i < transparent_.size(); ++i) draw_instances(transparent_[i], opaque_.size() + i, 1);
+        // Back to front; neighbours of one chunk and switches go in one call.
+        for (std::size_t i = first, start = first; i <= ordered_.size(); ++i) {
+            if (i < ordered_.size() && ordered_[i].key == ordered_[start].key) continue;
+            if (i > start) draw_instances(ordered_[start], start, i - start);
+            start = i;
+        }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
-    // Meshes, not chunks: each renderer counts once.
-    std::vector<const Item*> drawn;
-    for (const auto* list : {&opaque_, &transparent_})
-        for (const Visible& v : *list) drawn.push_back(v.item);
-    std::sort(drawn.begin(), drawn.end());
-    return static_cast<int>(std::unique(drawn.begin(), drawn.end()) - drawn.begin());
+    return stats_.meshes;
 }
 
 void ScenePass::draw_instances(const Visible& v, std::size_t first, std::size_t count) {
-    const engine::Material& material = v.item->renderer->material;
-    if (material.double_sided) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
+    const std::uint32_t switches = items_[v.item].switches;
+    const int cull = (switches & switch_double_sided) ? 0 : 1;
+    if (cull != cull_) {
+        if (cull) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        cull_ = cull;
     }
     // Content faces are clockwise seen from outside.
-    glFrontFace(v.item->mirrored ? GL_CCW : GL_CW);
-    glUniform4fv(u_base_color_, 1, glm::value_ptr(material.base_color));
-    glUniform1f(u_emissive_, material.emissive);
-    glUniform1i(u_unlit_, material.unlit ? 1 : 0);
+    const int front = (switches & switch_mirrored) ? 1 : 0;
+    if (front != front_) {
+        glFrontFace(front ? GL_CCW : GL_CW);
+        front_ = front;
+    }
+    const int unlit = (switches & switch_unlit) ? 1 : 0;
+    if (unlit != unlit_) {
+        glUniform1i(u_unlit_, unlit);
+        unlit_ = unlit;
+    }
     glBindVertexArray(v.gpu->vertex_array);
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
     constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
     const std::size_t base = first * sizeof(Instance);
     for (GLuint k = 0; k < 7; ++k) {
-        const GLuint location = 4 + k;
+        const GLuint location = 3 + k;
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(base + k * sizeof(engine::Vec4)));
         glVertexAttribDivisor(location, 1);
     }
-    glDrawElementsInstanced(
-        GL_TRIANGLES, v.chunk->index_count, GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<std::size_t>(v.chunk->first_index) * sizeof(std::uint32_t)),
-        static_cast<GLsizei>(count));
-    ++draw_calls_;
-    triangles_ += static_cast<std::size_t>(v.chunk->index_count / 3) * count;
+    glDrawElementsInstanced(GL_TRIANGLES, v.chunk->index_count, v.gpu->index_type,
+                            reinterpret_cast<const void*>(static_cast<std::size_t>(v.chunk->first_index) *
+                                                          static_cast<std::size_t>(v.gpu->index_size)),
+                            static_cast<GLsizei>(count));
+    ++stats_.draw_calls;
+    stats_.triangles += static_cast<std::size_t>(v.chunk->index_count / 3) * count;
 }
 
 }  // namespace render

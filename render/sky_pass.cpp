@@ -9,32 +9,35 @@ namespace {
 // One triangle that covers the screen; the direction of each pixel comes from
 // the inverse of the camera's rotation and projection.
 const char* const vertex_source = R"(
-out vec2 v_clip;
+uniform mat4 u_inverse_view_projection;
+out vec3 v_far;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    v_clip = p;
+    // The far-plane point under this corner, before the divide: linear over
+    // the screen, so the pixels' directions interpolate exactly.
+    vec4 far_point = u_inverse_view_projection * vec4(p, 1.0, 1.0);
+    v_far = far_point.xyz * sign(far_point.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const fragment_source = R"(
-in vec2 v_clip;
+in vec3 v_far;
 out vec4 o_color;
-uniform mat4 u_inverse_view_projection;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
 void main() {
-    vec4 far_point = u_inverse_view_projection * vec4(v_clip, 1.0, 1.0);
-    vec3 dir = normalize(far_point.xyz / far_point.w);
+    vec3 dir = normalize(v_far);
     float e = dir.y;
     vec3 sky = mix(u_horizon, u_zenith, pow(clamp(e, 0.0, 1.0), 0.6));
     vec3 below = mix(u_horizon, u_ground, clamp(-e * 12.0, 0.0, 1.0));
     vec3 color = e >= 0.0 ? sky : below;
-    float toward_sun = max(dot(dir, -u_sun_direction), 0.0);
-    color += u_sun_color * (pow(toward_sun, 900.0) * 1.5 + pow(toward_sun, 12.0) * 0.18) * step(-0.02, e);
+    // The sun's disc and glow, x^900 and x^12 from one logarithm.
+    float l = log2(max(dot(dir, -u_sun_direction), 1e-6));
+    color += u_sun_color * (exp2(900.0 * l) * 1.5 + exp2(12.0 * l) * 0.18) * step(-0.02, e);
     o_color = vec4(color, 1.0);
 }
 )";

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace render {
@@ -14,8 +13,30 @@ struct Rgba {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
 };
 
-// Fills a size x size picture from a function of the pixel centre in -1...1 (y up).
-std::vector<Rgba> paint(int size, const std::function<Rgba(float, float, float)>& at) {
+// Fills a size x size picture from a function of the pixel centre in -1...1
+// (y up) that is the same mirrored left to right and top to bottom: one
+// quarter is worked out, the rest copied.
+template <class Pixel>
+std::vector<Rgba> paint_mirrored(int size, Pixel at) {
+    std::vector<Rgba> px(static_cast<std::size_t>(size * size));
+    const float pixel = 2.0f / static_cast<float>(size);
+    const int half = (size + 1) / 2;
+    auto put = [&](int x, int y, Rgba c) { px[static_cast<std::size_t>(y * size + x)] = c; };
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) * pixel - 1.0f;
+            const float v = 1.0f - (static_cast<float>(y) + 0.5f) * pixel;
+            const Rgba c = at(u, v, pixel);
+            put(x, y, c);
+            put(size - 1 - x, y, c);
+            put(x, size - 1 - y, c);
+            put(size - 1 - x, size - 1 - y, c);
+        }
+    return px;
+}
+
+template <class Pixel>
+std::vector<Rgba> paint(int size, Pixel at) {
     std::vector<Rgba> px(static_cast<std::size_t>(size * size));
     const float pixel = 2.0f / static_cast<float>(size);
     for (int y = 0; y < size; ++y)
@@ -49,12 +70,15 @@ Rgba scope_pixel(float u, float v, float pixel) {
     const float posts =
         std::max(on_posts_x ? band(v, 0.022f, pixel) : 0.0f, on_posts_y ? band(u, 0.022f, pixel) : 0.0f);
     float dots = 0.0f;
-    for (int k = -3; k <= 3; ++k) {
-        if (k == 0) continue;
-        const float cx = 0.1f * static_cast<float>(k);
-        dots = std::max(dots, band(std::sqrt((u - cx) * (u - cx) + v * v), 0.012f, pixel));
-        dots = std::max(dots, band(std::sqrt(u * u + (v - cx) * (v - cx)), 0.012f, pixel));
-    }
+    // Only pixels near an axis can touch a dot.
+    const float reach = 0.012f + pixel;
+    if (std::abs(v) < reach || std::abs(u) < reach)
+        for (int k = -3; k <= 3; ++k) {
+            if (k == 0) continue;
+            const float cx = 0.1f * static_cast<float>(k);
+            dots = std::max(dots, band(std::sqrt((u - cx) * (u - cx) + v * v), 0.012f, pixel));
+            dots = std::max(dots, band(std::sqrt(u * u + (v - cx) * (v - cx)), 0.012f, pixel));
+        }
     dark = std::max({dark, thin * 0.95f, posts, dots});
     return {0, 0, 0, byte(dark)};
 }
@@ -86,12 +110,33 @@ Rgba lock_pixel(float u, float v, float pixel) {
     return {byte(0.92f), byte(0.86f), byte(0.55f), byte(a)};
 }
 
-GLuint upload(int size, const std::vector<Rgba>& pixels) {
+// Each level a box filter of the one above, as glGenerateMipmap would make
+// them (which on a software GL first compiles a blit of its own).
+GLuint upload(int size, std::vector<Rgba> pixels) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int level = 0;; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        if (size == 1) break;
+        const int next = size / 2;
+        std::vector<Rgba> smaller(static_cast<std::size_t>(next * next));
+        auto at = [&](int x, int y) -> const Rgba& { return pixels[static_cast<std::size_t>(y * size + x)]; };
+        for (int y = 0; y < next; ++y)
+            for (int x = 0; x < next; ++x) {
+                const Rgba& a = at(2 * x, 2 * y);
+                const Rgba& b = at(2 * x + 1, 2 * y);
+                const Rgba& c = at(2 * x, 2 * y + 1);
+                const Rgba& d = at(2 * x + 1, 2 * y + 1);
+                auto mean = [](int p, int q, int r, int s) { return static_cast<std::uint8_t>((p + q + r + s + 2) / 4); };
+                smaller[static_cast<std::size_t>(y * next + x)] = {mean(a.r, b.r, c.r, d.r), mean(a.g, b.g, c.g, d.g),
+                                                                   mean(a.b, b.b, c.b, d.b), mean(a.a, b.a, c.a, d.a)};
+            }
+        pixels = std::move(smaller);
+        size = next;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -99,21 +144,31 @@ GLuint upload(int size, const std::vector<Rgba>& pixels) {
     return t;
 }
 
+constexpr std::string_view sprite_names[] = {"scope", "crosshair", "lock"};
+
 }  // namespace
 
-Sprites::Sprites() {
-    textures_["scope"] = upload(512, paint(512, scope_pixel));
-    textures_["crosshair"] = upload(64, paint(64, crosshair_pixel));
-    textures_["lock"] = upload(64, paint(64, lock_pixel));
-}
+Sprites::Sprites() = default;
 
 Sprites::~Sprites() {
-    for (auto& [name, t] : textures_) glDeleteTextures(1, &t);
+    for (GLuint& t : textures_)
+        if (t) glDeleteTextures(1, &t);
 }
 
-GLuint Sprites::texture(std::string_view name) const {
-    const auto it = textures_.find(std::string(name));
-    return it == textures_.end() ? 0 : it->second;
+GLuint Sprites::texture(std::string_view name) {
+    for (std::size_t i = 0; i < textures_.size(); ++i) {
+        if (name != sprite_names[i]) continue;
+        GLuint& t = textures_[i];
+        if (!t) {
+            switch (i) {
+                case 0: t = upload(512, paint_mirrored(512, scope_pixel)); break;
+                case 1: t = upload(64, paint(64, crosshair_pixel)); break;
+                default: t = upload(64, paint(64, lock_pixel)); break;
+            }
+        }
+        return t;
+    }
+    return 0;
 }
 
 engine::Color Sprites::base_color(std::string_view name) {

@@ -2,11 +2,11 @@
 // The interface sprites the renderer paints itself, by the names the scenes
 // give images: the rifle scope (a black vignette with its reticle), the
 // crosshair and the level lock. Sprites without a picture draw as tinted
-// rectangles in the colour their name calls for.
+// rectangles in the colour their name calls for. Each picture is painted and
+// uploaded (with its mipmaps, made here) the first time it is asked for.
 
-#include <string>
+#include <array>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/ui/color.h"
 #include "render/gl.h"
@@ -21,12 +21,13 @@ public:
     ~Sprites();
 
     // The sprite's texture, or 0 for a sprite drawn as a plain rectangle.
-    GLuint texture(std::string_view name) const;
+    GLuint texture(std::string_view name);
     // The colour the sprite's own pixels would have: the image's tint multiplies it.
     static engine::Color base_color(std::string_view name);
 
 private:
-    std::unordered_map<std::string, GLuint> textures_;
+    // scope, crosshair, lock; 0 until first asked for.
+    std::array<GLuint, 3> textures_{};
 };
 
 }  // namespace render

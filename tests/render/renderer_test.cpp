@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +33,57 @@
 #include "render/ad_overlays.h"
 #include "render/renderer.h"
 #include "render/text_renderer.h"
+
+// Every allocation through operator new, counted so that a test can see the
+// renderer's steady frames make none.
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// All the plain forms, so that every one of them pairs with the deletes here
+// (a sanitizer's own forms would not); not inlined, so the compiler does not
+// pair a new in a caller with the free here.
+namespace {
+void* counted_allocation(std::size_t size) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* counted_allocation_or_throw(std::size_t size) {
+    if (void* p = counted_allocation(size)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    return counted_allocation_or_throw(size);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return counted_allocation_or_throw(size);
+}
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return counted_allocation(size);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return counted_allocation(size);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -81,6 +136,37 @@ engine::MeshRef box_mesh(Vec3 half, Vec4 color) {
             const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
             for (const Vec3& c : corners) mesh->vertices.push_back({c * half, n, color, {0, 0}});
             mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    mesh->update_bounds();
+    return mesh;
+}
+
+// A box of half size `half` whose faces are each cut into n x n squares:
+// 12 n^2 triangles, a stand-in for a detailed mesh.
+engine::MeshRef fine_box_mesh(Vec3 half, Vec4 color, int n) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "fine test box";
+    const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int a = 0; a < 3; ++a)
+        for (const float side : {-1.0f, 1.0f}) {
+            const Vec3 normal = axes[a] * side;
+            Vec3 u = axes[(a + 1) % 3];
+            const Vec3 v = axes[(a + 2) % 3];
+            // Wound as box_mesh's faces (clockwise seen from outside).
+            if (glm::dot(glm::cross(u, v), normal) < 0.0f) u = -u;
+            const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+            for (int j = 0; j <= n; ++j)
+                for (int i = 0; i <= n; ++i) {
+                    const float s = -1.0f + 2.0f * static_cast<float>(i) / static_cast<float>(n);
+                    const float t = -1.0f + 2.0f * static_cast<float>(j) / static_cast<float>(n);
+                    mesh->vertices.push_back({(normal + u * s + v * t) * half, normal, color, {0, 0}});
+                }
+            const auto row = static_cast<std::uint32_t>(n + 1);
+            for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(n); ++j)
+                for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(n); ++i) {
+                    const std::uint32_t k = base + j * row + i;
+                    mesh->indices.insert(mesh->indices.end(), {k, k + 1, k + row + 1, k, k + row + 1, k + row});
+                }
         }
     mesh->update_bounds();
     return mesh;
@@ -274,6 +360,231 @@ TEST_F(RendererTest, EachMeshIsUploadedOnceAndFreedWithItsScene) {
     world_->load_scene_now("empty", [](engine::Scene&) {});
     frame();
     EXPECT_EQ(renderer_->stats().meshes_cached, 0u);
+}
+
+// Levels of detail. The camera at (0, 2, -10) looks along +z with a 60 degree
+// field of view; a box of half size 1 has a bounding sphere of radius sqrt(3).
+constexpr std::size_t ground_triangles = 2;
+constexpr int fine_n = 4;
+constexpr std::size_t fine_triangles = 12 * fine_n * fine_n;  // 192
+constexpr std::size_t coarse_triangles = 12;
+
+// The share of the screen's height the full mesh of a box of half size `half` at `at` spans.
+float box_share(Vec3 at, float half, Vec3 eye, float fov_degrees) {
+    const float radius = std::sqrt(3.0f) * half;
+    const float distance = std::max(glm::length(at - eye), radius);
+    return radius / (distance * std::tan(fov_degrees * engine::math::deg_to_rad * 0.5f));
+}
+
+TEST_F(RendererTest, NearRendererDrawsItsFullMeshAndAFarOneItsLod) {
+    engine::MeshRenderer* box = nullptr;
+    load([&](engine::Scene& scene) {
+        box = &add_box(scene, "Box", {0, 1, 100}, {0.9f, 0.1f, 0.1f, 1});
+        box->mesh = fine_box_mesh({1, 1, 1}, {0.9f, 0.1f, 0.1f, 1}, fine_n);
+        box->lods.push_back({box_mesh({1, 1, 1}, {0.1f, 0.1f, 0.9f, 1}), 0.1f});
+    });
+    ASSERT_LT(box_share({0, 1, 100}, 1, {0, 2, -10}, 60), 0.1f);
+    frame();
+    EXPECT_EQ(renderer_->stats().triangles, ground_triangles + coarse_triangles);
+    EXPECT_EQ(renderer_->stats().mesh_draws, 2);
+    EXPECT_EQ(renderer_->stats().lod_meshes, 1);
+    EXPECT_EQ(renderer_->stats().renderers, 2);
+    EXPECT_EQ(renderer_->stats().mesh_uploads, 2u) << "the far box's full mesh is measured, not uploaded";
+    const Pixel far = at_world({0, 1, 99});
+    EXPECT_GT(far.b, far.r + 30) << "the lod's own (blue) vertices";
+
+    world_->find("Box")->transform().set_position({0, 1, 0});
+    ASSERT_GT(box_share({0, 1, 0}, 1, {0, 2, -10}, 60), 0.1f);
+    frame();
+    EXPECT_EQ(renderer_->stats().triangles, ground_triangles + fine_triangles);
+    EXPECT_EQ(renderer_->stats().lod_meshes, 0);
+    EXPECT_EQ(renderer_->stats().mesh_uploads, 3u);
+    const Pixel near = at_world({0, 1, -1});
+    EXPECT_GT(near.r, near.b + 60) << "the full mesh's red";
+}
+
+TEST_F(RendererTest, EmptyLodDrawsNothing) {
+    load([&](engine::Scene& scene) {
+        auto& box = add_box(scene, "Pebble", {0, 1, 40}, {0.9f, 0.1f, 0.1f, 1});
+        box.mesh = fine_box_mesh({1, 1, 1}, {0.9f, 0.1f, 0.1f, 1}, fine_n);
+        box.lods.push_back({box_mesh({1, 1, 1}, {0.9f, 0.1f, 0.1f, 1}), 0.1f});
+        box.lods.push_back({nullptr, 0.04f});
+    });
+    // 0.04 < share < 0.1 at 50 m: the coarse box.
+    frame();
+    EXPECT_EQ(renderer_->stats().triangles, ground_triangles + coarse_triangles);
+    EXPECT_EQ(renderer_->stats().lod_hidden, 0);
+
+    world_->find("Pebble")->transform().set_position({0, 1, 100});
+    frame();
+    EXPECT_EQ(renderer_->stats().triangles, ground_triangles);
+    EXPECT_EQ(renderer_->stats().mesh_draws, 1) << "the ground only";
+    EXPECT_EQ(renderer_->stats().draw_calls, 1);
+    EXPECT_EQ(renderer_->stats().lod_hidden, 1);
+    const Pixel there = at_world({0, 1, 99});
+    EXPECT_LT(there.r, there.g + 10) << "nothing red where the pebble would be";
+}
+
+TEST_F(RendererTest, NarrowFieldOfViewBringsTheFullMeshBackAtTheSameDistance) {
+    load([&](engine::Scene& scene) {
+        auto& box = add_box(scene, "Box", {0, 1, 100}, {0.9f, 0.1f, 0.1f, 1});
+        box.mesh = fine_box_mesh({1, 1, 1}, {0.9f, 0.1f, 0.1f, 1}, fine_n);
+        box.lods.push_back({box_mesh({1, 1, 1}, {0.1f, 0.1f, 0.9f, 1}), 0.1f});
+    });
+    frame();
+    EXPECT_EQ(renderer_->stats().triangles, ground_triangles + coarse_triangles);
+    camera_->field_of_view = 10.0f;
+    ASSERT_GT(box_share({0, 1, 100}, 1, {0, 2, -10}, 10), 0.1f);
+    frame();
+    EXPECT_EQ(renderer_->stats().triangles, ground_triangles + fine_triangles);
+    EXPECT_EQ(renderer_->stats().lod_meshes, 0);
+    const Pixel zoomed = at_world({0, 1, 99});
+    EXPECT_GT(zoomed.r, zoomed.b + 60);
+}
+
+TEST_F(RendererTest, ShareIsMeasuredOnTheFullMeshesScaledSphere) {
+    // Scaled twice: radius 2 sqrt(3). The lod is a small box off to the side,
+    // so measuring it instead of the full mesh would give another share.
+    const Vec3 at{0, 1, 20};
+    const float share = box_share(at, 2.0f, {0, 2, -10}, 60);
+    for (const float above : {1.03f, 0.97f}) {
+        SCOPED_TRACE(above > 1.0f ? "threshold just above the share" : "threshold just below the share");
+        load([&](engine::Scene& scene) {
+            auto& box = add_box(scene, "Box", at, {0.9f, 0.1f, 0.1f, 1});
+            box.transform().set_local_scale({2, 2, 2});
+            box.mesh = fine_box_mesh({1, 1, 1}, {0.9f, 0.1f, 0.1f, 1}, fine_n);
+            auto lod = std::make_shared<engine::Mesh>(*box_mesh({0.2f, 0.2f, 0.2f}, {0.1f, 0.1f, 0.9f, 1}));
+            for (auto& v : lod->vertices) v.position += Vec3(0.5f, 0.5f, 0.0f);
+            box.lods.push_back({lod, share * above});
+        });
+        frame();
+        EXPECT_EQ(renderer_->stats().triangles,
+                  ground_triangles + (above > 1.0f ? coarse_triangles : fine_triangles));
+    }
+}
+
+TEST_F(RendererTest, InsideItsSphereARendererCountsAsFillingTheView) {
+    // With a 120 degree view the share is at most 1 / tan(60) = 0.577 once the
+    // distance is held to the radius, however close the camera comes.
+    load([&](engine::Scene& scene) {
+        auto& box = add_box(scene, "Hut", {0, 2, -10}, {0.9f, 0.1f, 0.1f, 1});
+        box.mesh = fine_box_mesh({1, 1, 1}, {0.9f, 0.1f, 0.1f, 1}, fine_n);
+        box.lods.push_back({box_mesh({1, 1, 1}, {0.1f, 0.1f, 0.9f, 1}), 0.6f});
+        box.lods.push_back({box_mesh({1, 1, 1}, {0.1f, 0.1f, 0.9f, 1}), 0.5f});
+    });
+    camera_->field_of_view = 120.0f;
+    frame();
+    EXPECT_EQ(renderer_->stats().triangles, ground_triangles + coarse_triangles);
+    EXPECT_EQ(renderer_->stats().lod_meshes, 1);
+}
+
+TEST_F(RendererTest, PropsSharingLodMeshesDrawInAFewInstancedCallsEachInItsColour) {
+    const auto full = fine_box_mesh({1, 1, 1}, {1, 1, 1, 1}, fine_n);
+    const auto coarse = box_mesh({1, 1, 1}, {1, 1, 1, 1});
+    std::size_t near = 0, far = 0;
+    load([&](engine::Scene& scene) {
+        for (int i = 0; i < 60; ++i) {
+            const Vec3 at{static_cast<float>(i % 5) * 3.0f - 6.0f, 1, static_cast<float>(i / 5) * 25.0f};
+            auto& box = add_box(scene, "Prop", at, {1, 1, 1, 1});
+            box.mesh = full;
+            box.lods.push_back({coarse, 0.1f});
+            // Every prop its own tint: colours travel per instance, not per batch.
+            box.material.base_color = i == 1 ? Vec4(0.9f, 0.1f, 0.1f, 1) : i == 3 ? Vec4(0.1f, 0.1f, 0.9f, 1)
+                                                                               : Vec4(0.5f, 0.5f, 0.4f + 0.005f * i, 1);
+            ++(box_share(at, 1, {0, 2, -10}, 60) >= 0.1f ? near : far);
+        }
+    });
+    ASSERT_GT(near, 0u);
+    ASSERT_GT(far, 0u);
+    frame();
+    EXPECT_EQ(renderer_->stats().mesh_draws, 61);
+    EXPECT_EQ(renderer_->stats().draw_calls, 3) << "the ground, the full boxes and the coarse ones";
+    EXPECT_EQ(renderer_->stats().triangles, ground_triangles + near * fine_triangles + far * coarse_triangles);
+    EXPECT_EQ(renderer_->stats().lod_meshes, static_cast<int>(far));
+    const Pixel red = at_world({-3, 1, -1});
+    EXPECT_GT(red.r, red.b + 60);
+    const Pixel blue = at_world({3, 1, -1});
+    EXPECT_GT(blue.b, blue.r + 60);
+}
+
+// A mesh of more than 65535 vertices needs 32-bit indices; one of more than
+// 4096 triangles is cut into chunks that are culled one by one.
+TEST_F(RendererTest, BigMeshesDrawWholeAndInChunks) {
+    constexpr int cells = 160;  // 51200 triangles, 25921 vertices
+    auto grid = std::make_shared<engine::Mesh>();
+    grid->name = "test grid";
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i)
+            grid->vertices.push_back({{static_cast<float>(i - cells / 2) * 2.0f, 0.05f,
+                                       static_cast<float>(j - cells / 2) * 2.0f},
+                                      {0, 1, 0},
+                                      {0.7f, 0.2f, 0.8f, 1},
+                                      {0, 0}});
+    for (std::uint32_t j = 0; j < cells; ++j)
+        for (std::uint32_t i = 0; i < cells; ++i) {
+            const std::uint32_t k = j * (cells + 1) + i, up = k + cells + 1;
+            grid->indices.insert(grid->indices.end(), {k, up, k + 1, k + 1, up, up + 1});
+        }
+    // A red square in front of the camera on vertices past 65535.
+    auto wide = std::make_shared<engine::Mesh>();
+    wide->name = "test wide";
+    wide->vertices.resize(70000);
+    const Vec3 n{0, 0, -1};
+    const Vec4 red{0.9f, 0.1f, 0.1f, 1};
+    for (std::uint32_t k = 0; k < 4; ++k)
+        wide->vertices[69996 + k] = {{k == 0 || k == 3 ? -1.0f : 1.0f, k < 2 ? 0.5f : 2.5f, 0}, n, red, {0, 0}};
+    wide->indices = {69996, 69998, 69997, 69996, 69999, 69998};
+    load([&](engine::Scene& scene) {
+        scene.create_object("Grid").add_component<engine::MeshRenderer>().mesh = grid;
+        scene.create_object("Wide").add_component<engine::MeshRenderer>().mesh = wide;
+    });
+    camera_->object().transform().set_position({0, 2, -10});
+    frame();
+    const std::size_t looking_ahead = renderer_->stats().triangles;
+    EXPECT_LT(looking_ahead, ground_triangles + 51200 + 2) << "the grid's chunks behind the camera are culled";
+    EXPECT_GT(looking_ahead, ground_triangles + 2);
+    const Pixel square = at_world({0, 1.5f, 0});
+    EXPECT_GT(square.r, square.g + 60) << "the square drawn with 32-bit indices";
+    const Pixel grid_ahead = at(160, 200);
+    EXPECT_GT(grid_ahead.b, grid_ahead.g + 40) << "the purple grid over the ground";
+
+    // From high above, all of the grid (the square is too small to draw from there).
+    camera_->object().transform().set_position({0, 600, 0});
+    camera_->object().transform().set_forward({0, -1, 0.001f});
+    camera_->far_clip = 2000.0f;
+    frame();
+    EXPECT_EQ(renderer_->stats().triangles, ground_triangles + 51200);
+    EXPECT_GT(renderer_->stats().draw_calls, 4) << "the grid is drawn chunk by chunk";
+}
+
+TEST_F(RendererTest, SteadyFramesAllocateNothing) {
+    const auto full = fine_box_mesh({1, 1, 1}, {1, 1, 1, 1}, fine_n);
+    const auto coarse = box_mesh({1, 1, 1}, {1, 1, 1, 1});
+    load([&](engine::Scene& scene) {
+        for (int i = 0; i < 200; ++i) {
+            auto& box = add_box(scene, "Prop", {static_cast<float>(i % 10) * 4.0f - 18.0f, 1,
+                                                static_cast<float>(i / 10) * 12.0f}, {1, 1, 1, 1});
+            box.mesh = full;
+            box.lods.push_back({coarse, 0.1f});
+            box.lods.push_back({nullptr, 0.02f});
+            box.material.double_sided = i % 7 == 0;
+        }
+        add_box(scene, "Glass", {2, 1, 0}, {1, 1, 1, 1}).material.base_color = {0.5f, 0.8f, 1.0f, 0.5f};
+        engine::Object& sun = scene.create_object("Sun");
+        sun.transform().set_forward({0.3f, -1, 0.5f});
+        sun.add_component<engine::Light>();
+        engine::Object& over = scene.create_object("OverlayCamera");
+        auto& c = over.add_component<engine::Camera>();
+        c.depth = 1.0f;
+        c.clear_depth_only = true;
+    });
+    for (int i = 0; i < 3; ++i) frame();
+    const long before = allocations.load();
+    for (int i = 0; i < 5; ++i) renderer_->render(*world_);
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(renderer_->stats().cameras, 2);
+    EXPECT_GT(renderer_->stats().lod_meshes, 0);
+    EXPECT_GT(renderer_->stats().lod_hidden, 0);
 }
 
 TEST_F(RendererTest, MotionBlurLeavesATrailOnlyWhileEnabled) {
