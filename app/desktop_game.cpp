@@ -59,6 +59,8 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
 
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
+    // The game advances by the real time from one frame's start to the next.
+    Uint64 last_tick = previous;
     int frames = 0;
     int exit_code = 0;
     for (;;) {
@@ -83,7 +85,8 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
         const Uint64 now = SDL_GetPerformanceCounter();
         const float real_dt = taking_screenshot
                                   ? 1.0f / 60.0f
-                                  : static_cast<float>(static_cast<double>(now - previous) / ticks_per_second);
+                                  : static_cast<float>(static_cast<double>(now - last_tick) / ticks_per_second);
+        last_tick = now;
         if (ads) ads->advance(real_dt);
         world.tick(real_dt);
         ++frames;
