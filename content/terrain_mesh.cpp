@@ -198,8 +198,8 @@ constexpr float widest_half_fov_tan = 0.57735f;
 // screen: a little where it lies below the full surface (a crest a pixel or
 // two lower, far off), less where it rises above it and would cover the
 // small props on the ground.
-constexpr float allowed_error_pixels = 2.5f;
-constexpr float allowed_rise_pixels = 1.5f;
+constexpr float allowed_error_pixels = 4.0f;
+constexpr float allowed_rise_pixels = 2.5f;
 constexpr float half_screen_pixels = 360.0f;
 
 // The share of the screen (as MeshRenderer measures it on the full mesh's
@@ -217,7 +217,7 @@ float share_for_error(float error, float radius, float pixels) {
 // colours blend over twice or four times the distance, may span at most this
 // many pixels, so the patches of grass, the sand along the river and the
 // grain of the soil look as they do at full resolution.
-constexpr float largest_cell_pixels = 24.0f;
+constexpr float largest_cell_pixels = 40.0f;
 
 float share_for_cells(float cell, float radius) {
     // At share s a length of `cell` at the centre's distance covers
