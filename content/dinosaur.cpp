@@ -1,7 +1,10 @@
 #include "content/dinosaur.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "content/dinosaur_clips.h"
@@ -46,6 +49,27 @@ void rest_bounds(const engine::Object& root, engine::Vec3& lo, engine::Vec3& hi)
     }
 }
 
+// The part meshes of one body (one per bone, in rig order). Every dinosaur
+// built from the same kind and seed shares them: a level scene holds the
+// animals of all fifteen levels, and the same individual comes back in many.
+struct PartSet {
+    std::vector<engine::MeshRef> meshes;
+};
+
+std::shared_ptr<const PartSet> part_meshes(const BodyPlan& plan, const Rig& rig, DinosaurKind kind, std::uint32_t seed) {
+    // Held weakly: a set lives as long as some dinosaur draws it.
+    static std::mutex mutex;
+    static std::map<std::pair<DinosaurKind, std::uint32_t>, std::weak_ptr<const PartSet>> sets;
+    const std::lock_guard lock(mutex);
+    auto& slot = sets[{kind, seed}];
+    if (auto found = slot.lock()) return found;
+    auto set = std::make_shared<PartSet>();
+    set->meshes.reserve(rig.bones.size());
+    for (const RigBone& b : rig.bones) set->meshes.push_back(dinosaur_part_mesh(plan, rig, b, seed));
+    slot = set;
+    return set;
+}
+
 }  // namespace
 
 float DinosaurBuild::clip_length(std::string_view name) const {
@@ -61,6 +85,7 @@ DinosaurBuild build_dinosaur(engine::Scene& scene, engine::Object* parent, Dinos
     DinosaurBuild out;
     engine::Object& root = scene.create_object(std::string(dinosaur_display_name(kind)), parent);
     out.root = &root;
+    const std::shared_ptr<const PartSet> parts = part_meshes(plan, *rig, kind, seed);
     std::vector<engine::Object*> bones;
     bones.reserve(rig->bones.size());
     for (const RigBone& b : rig->bones) {
@@ -70,7 +95,8 @@ DinosaurBuild build_dinosaur(engine::Scene& scene, engine::Object* parent, Dinos
         bone.transform().set_local_rotation(b.rest_rotation);
         bone.set_layer(root.layer());
         auto& renderer = bone.add_component<engine::MeshRenderer>();
-        renderer.mesh = dinosaur_part_mesh(plan, *rig, b, seed);
+        // Each part keeps the whole set alive, so the set goes with the last body drawing it.
+        renderer.mesh = engine::MeshRef(parts, parts->meshes[bones.size()].get());
         bones.push_back(&bone);
     }
 

@@ -55,6 +55,7 @@ struct DinosaurBuild {
 // The root is named after the species ("Velociraptor") and created under
 // `parent` (at the scene's root when null). The seed varies size and colour
 // a little between individuals of one species.
+// Bodies of the same kind and seed share their part meshes.
 DinosaurBuild build_dinosaur(engine::Scene& scene, engine::Object* parent, DinosaurKind kind, std::uint32_t seed);
 
 }  // namespace content

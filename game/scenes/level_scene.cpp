@@ -1,5 +1,6 @@
 #include "game/scenes/level_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/animation/animation_controller.h"
@@ -225,9 +226,12 @@ void build_levels(engine::Scene& scene, const Rig& rig, LevelSelector& selector,
         }
         level.add_component<AS_SniperManager>();
         // The animals stand on the valley floor in front of the sniper's hill.
-        for (const Animal& animal : row.animals) {
+        for (std::size_t i = 0; i < row.animals.size(); ++i) {
+            const Animal& animal = row.animals[i];
             const Vec3 at{row.sniper_spot.x + animal.offset.x, animal.offset.y, row.sniper_spot.z + animal.offset.z};
-            build_target_body(scene, &level, animal, at, content);
+            const auto individual = std::count_if(row.animals.begin(), row.animals.begin() + static_cast<std::ptrdiff_t>(i),
+                                                  [&](const Animal& a) { return a.species == animal.species; });
+            build_target_body(scene, &level, animal, at, content, static_cast<int>(individual));
         }
         selector.Levels.emplace_back(level);
     }

@@ -89,10 +89,9 @@ engine::CapsuleCollider& zone_capsule(engine::Object& zone, float radius, float 
 }  // namespace
 
 engine::Object& build_target_body(engine::Scene& scene, engine::Object* parent, const Animal& animal,
-                                  engine::Vec3 world_position, const SceneContent& content) {
+                                  engine::Vec3 world_position, const SceneContent& content, int individual) {
     const Shape shape = shape_of(animal.species);
-    // The seed tells individuals apart by where they stand.
-    const auto seed = static_cast<std::uint32_t>(std::lround(world_position.x * 131.0f + world_position.z * 17.0f));
+    const auto seed = 0x9e37u + 7919u * static_cast<std::uint32_t>(individual);
     engine::Object* root_ptr = nullptr;
     engine::Object* head = nullptr;
     engine::Object* body = nullptr;
@@ -120,7 +119,7 @@ engine::Object& build_target_body(engine::Scene& scene, engine::Object* parent, 
     root.add_component<engine::AudioSource>().spatial_blend = 1.0f;
     auto& hit_points = root.add_component<DamageManager>();
     hit_points.hp = animal.hit_points;
-    auto cry = content.sound(content::dinosaur_cry_name(animal.species, 2));
+    auto cry = content.sound(content::dinosaur_cry_name(animal.species, hit_cry_variant));
     hit_points.hitsound.push_back(cry ? cry : death_cry());
     engine::Object& dead = scene.create_object("DeadBody", &root);
     dead.set_active(false);

@@ -15,7 +15,11 @@ namespace game {
 // With models the body is the species' dinosaur with its zones on its head
 // and spine bones, standing in its idle clip and playing its death clip when
 // a target dies; without, plain capsules at the species' proportions.
+// `individual` tells animals of one species in a level apart (0, 1, ...):
+// each looks a little different, and the same individual of another level
+// shares its meshes.
 engine::Object& build_target_body(engine::Scene& scene, engine::Object* parent, const Animal& animal,
-                                  engine::Vec3 world_position, const SceneContent& content = {});
+                                  engine::Vec3 world_position, const SceneContent& content = {},
+                                  int individual = 0);
 
 }  // namespace game

@@ -138,11 +138,42 @@ TEST_F(Zoo, SameSeedSameAnimalOtherSeedAnother) {
         const auto c = meshes_of(build(kind, 12));
         int differing = 0;
         for (std::size_t i = 0; i < a.size(); ++i) {
-            EXPECT_TRUE(same(*a[i], *b[i])) << required_bones[i];
+            // The same individual shares its meshes; another has its own.
+            EXPECT_EQ(a[i], b[i]) << required_bones[i];
+            EXPECT_NE(a[i], c[i]) << required_bones[i];
             if (!same(*a[i], *c[i])) ++differing;
         }
         EXPECT_GT(differing, static_cast<int>(a.size()) / 2);
     }
+}
+
+TEST(DinosaurMeshes, SharedMeshesGoWithTheLastBodyAndComeBackTheSame) {
+    engine::World world;
+    engine::Object* first = nullptr;
+    engine::Object* second = nullptr;
+    world.load_scene_now("pen", [&](engine::Scene& s) {
+        first = content::build_dinosaur(s, nullptr, DinosaurKind::stegosaurus, 77).root;
+        second = content::build_dinosaur(s, nullptr, DinosaurKind::stegosaurus, 77).root;
+    });
+    const auto head_of = [](engine::Object& root) {
+        return engine::find_bone(root, "Head")->get_component<engine::MeshRenderer>()->mesh;
+    };
+    std::weak_ptr<const engine::Mesh> watched = head_of(*first);
+    const std::vector<engine::Vertex> vertices = watched.lock()->vertices;
+    world.destroy(*first);
+    world.tick(1.0f / 60.0f);
+    EXPECT_FALSE(watched.expired());  // the second body still draws it
+    world.destroy(*second);
+    world.tick(1.0f / 60.0f);
+    // Once nobody draws them, the meshes go; the next body makes them again, alike.
+    EXPECT_TRUE(watched.expired());
+    engine::Object* third = nullptr;
+    world.load_scene_now("pen2", [&](engine::Scene& s) {
+        third = content::build_dinosaur(s, nullptr, DinosaurKind::stegosaurus, 77).root;
+    });
+    const engine::MeshRef rebuilt = head_of(*third);
+    ASSERT_EQ(rebuilt->vertices.size(), vertices.size());
+    EXPECT_EQ(std::memcmp(rebuilt->vertices.data(), vertices.data(), vertices.size() * sizeof(engine::Vertex)), 0);
 }
 
 TEST_F(Zoo, EveryClipMovesTheBones) {
