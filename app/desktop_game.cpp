@@ -8,6 +8,7 @@
 
 #include "app/game_controls.h"
 #include "app/input_mapper.h"
+#include "app/memory.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal_backend.h"
 #include "engine/core/world.h"
@@ -43,6 +44,7 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
     // After the interface, so the frame's immediate labels are finished when it draws.
     auto& renderer = world.add_system(std::make_unique<render::Renderer>(window.flavour()));
     world.add_system(std::make_unique<SceneLoadTimer>(stats));
+    world.add_system(std::make_unique<FreeMemoryAfterLoads>());
     world.set_screen_size(window.drawable_size());
 
     stats.begin_scene_load();
