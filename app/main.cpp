@@ -8,6 +8,7 @@
 
 #include "app/desktop_game.h"
 #include "app/frame_stats.h"
+#include "app/memory.h"
 #include "app/options.h"
 #include "app/window.h"
 #include "engine/core/world.h"
@@ -19,6 +20,7 @@
 #include "game/scenes/game_world.h"
 #include "game/scenes/level_valley.h"
 #include "content/sound_library.h"
+#include "game/scenes/scene_content.h"
 #include "engine/ui/text.h"
 #include "game/mission/gunCustom.h"
 #include "game/mission/LevelManager.h"
@@ -83,9 +85,10 @@ int main(int argc, char** argv) {
         std::fputs(app::usage().c_str(), stdout);
         return 0;
     }
+    app::limit_allocator_arenas();
     // The level's sounds and valley are made on worker threads meanwhile the
     // window opens and the scene is built.
-    content::start_sound_synthesis();
+    content::start_sound_synthesis(game::scene_sound_names());
     if (options->level > 0) playerUtilityStore::SetCurrentSelectedLevelNo(options->level);
     game::prefetch_level_valley(playerUtilityStore::GetCurrentSelectedLevelNo());
     if (options->headless) return run_headless(*options);

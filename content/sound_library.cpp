@@ -105,6 +105,23 @@ public:
         wake_.notify_all();
     }
 
+    // Queues the known names of `names` that nobody has started, in that order.
+    void start(const std::vector<std::string>& names) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            for (const std::string& name : names) {
+                const auto found = jobs_.find(name);
+                if (found == jobs_.end() || found->second.claimed) continue;
+                if (std::find(queue_.begin(), queue_.end(), &found->first) == queue_.end())
+                    queue_.push_back(&found->first);
+            }
+            if (queue_.empty()) return;
+            start_workers();
+        }
+        wake_.notify_all();
+    }
+
     std::size_t bytes() {
         std::size_t total = 0;
         for (const auto& [name, job] : jobs_) {
@@ -216,6 +233,8 @@ SoundClip sound(std::string_view name) { return library().get(name); }
 std::shared_future<SoundClip> sound_future(std::string_view name) { return library().future(name); }
 
 void start_sound_synthesis() { library().start_all(); }
+
+void start_sound_synthesis(const std::vector<std::string>& names) { library().start(names); }
 
 void preload_sounds() {
     for (const auto& name : sound_names())

@@ -38,6 +38,9 @@ std::shared_future<SoundClip> sound_future(std::string_view name);
 // order (the effects first, the music last), and returns at once. Calling it
 // again does nothing.
 void start_sound_synthesis();
+// The same for just these names (unknown ones are skipped), so that sounds no
+// scene plays cost neither time nor memory until somebody asks for them.
+void start_sound_synthesis(const std::vector<std::string>& names);
 
 // Builds the clip afresh, without the library; nullptr for an unknown name.
 SoundClip synthesize_sound(std::string_view name);

@@ -6,7 +6,9 @@
 // the valley and the music take a moment to build.
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 
@@ -20,5 +22,13 @@ struct SceneContent {
     // The named sound when sounds are on, else none.
     std::shared_ptr<const engine::AudioClip> sound(std::string_view name) const;
 };
+
+// The cry of a species an animal gives when it is hit.
+inline constexpr int hit_cry_variant = 2;
+
+// Every sound the scene builders put on the game's sources and rifles, the
+// ones a level needs first and the music last: what is worth synthesizing
+// ahead at start-up. Anything else is made when first asked for.
+std::vector<std::string> scene_sound_names();
 
 }  // namespace game
