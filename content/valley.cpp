@@ -71,7 +71,7 @@ using Future = std::shared_future<std::shared_ptr<const ValleyAssets>>;
 // destructor's body) before the lists it works on go.
 class ValleyCache {
 public:
-    static constexpr std::size_t kept = 2;
+    static constexpr std::size_t kept = 1;
 
     ~ValleyCache() {
         {

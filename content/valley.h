@@ -61,8 +61,10 @@ std::shared_ptr<const ValleyAssets> make_valley_assets(std::uint32_t seed, const
 
 // The valley's assets for these arguments: the kept ones when they were made
 // before, else made now, or, when another thread is making them already,
-// waited for. Safe to call from any thread. The two valleys asked for last
-// are kept; older ones live on only while something still holds them.
+// waited for. Safe to call from any thread. The valley asked for last is
+// kept (a level's valley is quick to make again, and a second one would cost
+// its memory all through play); older ones live on only while something
+// still holds them.
 std::shared_ptr<const ValleyAssets> valley_assets(std::uint32_t seed, const std::vector<ClearRegion>& keep_clear,
                                                   const TerrainSettings& settings = {});
 

@@ -3,7 +3,6 @@
 #include "content/valley.h"
 #include "engine/core/scene.h"
 #include "game/progress/playerUtilityStore.h"
-#include "game/scenes/build_list.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/level_table.h"
 
@@ -39,10 +38,5 @@ void ValleyPrefetch::input(engine::World& /*world*/) {
     prefetch_level_valley(selected);
 }
 
-void ValleyPrefetch::scene_loaded(engine::World& /*world*/, engine::Scene& scene) {
-    if (scene.name() != level_scene) return;
-    const int playing = playerUtilityStore::GetCurrentSelectedLevelNo();
-    if (playing >= 1 && playing < level_count) prefetch_level_valley(playing + 1);
-}
 
 }  // namespace game

@@ -2,9 +2,8 @@
 // Which valley each level is played in: its seed and the ground kept open
 // around its animals. A valley takes a moment to build, so the game asks for
 // the one it will need next ahead of time (on a worker thread): at start-up
-// for the selected level, whenever another level is selected, and for the
-// level after the one being played. Placing a prepared valley in the scene is
-// then only object creation.
+// for the selected level and whenever another level is selected. Placing a
+// prepared valley in the scene is then only object creation.
 
 #include <cstdint>
 #include <vector>
@@ -26,12 +25,12 @@ ValleyPlan valley_plan(int level);
 // 1...15 is ignored. Returns at once.
 void prefetch_level_valley(int level);
 
-// Keeps the next valley prepared while the game runs: the selected level's
-// (checked twice a second) and, once a level scene is up, the next level's.
+// Keeps the selected level's valley prepared while the game runs (the store
+// is checked twice a second), so that choosing a level in a menu and starting
+// it finds its valley made.
 class ValleyPrefetch : public engine::System {
 public:
     void input(engine::World& world) override;
-    void scene_loaded(engine::World& world, engine::Scene& scene) override;
 
 private:
     int frames_ = 0;

@@ -2,7 +2,7 @@
 // says it is and the hide's deck at the spot, trunks stop rays, every prop is
 // an object of its own drawing its variant's shared meshes, the ground is
 // drawn in chunks, the water is see-through, and nothing complains while it
-// is built. A seed's assets are made once and kept (two valleys at most), also
+// is built. A seed's assets are made once and kept (the latest valley), also
 // when several threads ask at once or a worker made them ahead of time.
 
 #include <gtest/gtest.h>
@@ -152,7 +152,7 @@ TEST(Valley, PlacingTheSameValleyTwiceSharesItsAssets) {
     }
 }
 
-TEST(Valley, TheCacheKeepsTheTwoLatestValleysAndTellsArgumentsApart) {
+TEST(Valley, TheCacheKeepsTheLatestValleyAndTellsArgumentsApart) {
     const auto settings = small_field();
     const std::vector<content::ClearRegion> clear{{{0.0f, 200.0f}, 30.0f}};
     std::weak_ptr<const content::ValleyAssets> oldest;
@@ -171,7 +171,7 @@ TEST(Valley, TheCacheKeepsTheTwoLatestValleysAndTellsArgumentsApart) {
         EXPECT_NE(other, cleared);
         latest = other;
     }
-    // Two others were asked for since: the first is no longer kept, and went
+    // Others were asked for since: the first is no longer kept, and went
     // when its last holder let go; the latest stays.
     EXPECT_TRUE(oldest.expired());
     EXPECT_FALSE(latest.expired());
