@@ -86,18 +86,26 @@ int main(int argc, char** argv) {
         return 0;
     }
     app::limit_allocator_arenas();
-    // The level's sounds and valley are made on worker threads meanwhile the
-    // window opens and the scene is built.
-    content::start_sound_synthesis(game::scene_sound_names());
     if (options->level > 0) playerUtilityStore::SetCurrentSelectedLevelNo(options->level);
-    game::prefetch_level_valley(playerUtilityStore::GetCurrentSelectedLevelNo());
-    if (options->headless) return run_headless(*options);
+    // The level's sounds and valley are made on worker threads meanwhile the
+    // scene is built. Not before the window's libraries have started: they
+    // may fork a helper, and a fork while another thread holds a lock (of the
+    // allocator, say) can leave the child hanging and the game waiting on it.
+    const auto start_background_work = [] {
+        content::start_sound_synthesis(game::scene_sound_names());
+        game::prefetch_level_valley(playerUtilityStore::GetCurrentSelectedLevelNo());
+    };
+    if (options->headless) {
+        start_background_work();
+        return run_headless(*options);
+    }
 
     std::string why_not = "no DISPLAY or WAYLAND_DISPLAY";
     std::unique_ptr<app::Window> window;
     if (app::display_available())
         window = app::Window::open("Dino Sniper", options->window_width, options->window_height, options->fullscreen,
                                    why_not);
+    start_background_work();
     if (!window) {
         std::printf("No display found; running headless (%s)\n", why_not.c_str());
         const int code = run_headless(*options);
