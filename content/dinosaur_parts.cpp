@@ -497,7 +497,10 @@ engine::MeshRef dinosaur_part_mesh(const BodyPlan& plan, const Rig& rig, const R
         case BoneRole::tail: tail(b, plan, bone, part_seed); break;
         default: limb(b, plan, bone, part_seed); break;
     }
-    return b.share();
+    engine::Mesh mesh = b.build();
+    // Only ever drawn: the hit zones are capsules on the bones.
+    mesh.readable = false;
+    return std::make_shared<const engine::Mesh>(std::move(mesh));
 }
 
 }  // namespace content

@@ -136,6 +136,8 @@ engine::MeshRef chunk_mesh(const TerrainData& t, const std::vector<engine::Verte
                            const std::vector<int>& zs, Vec3 offset, float skirt_depth, std::string name) {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = std::move(name);
+    // Only ever drawn (the ground's collider has the height field).
+    mesh->readable = false;
     const auto nx = static_cast<std::uint32_t>(xs.size());
     const auto nz = static_cast<std::uint32_t>(zs.size());
     mesh->vertices.reserve(nx * nz + 2 * (nx + nz));

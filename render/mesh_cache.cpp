@@ -125,7 +125,7 @@ MeshCache::~MeshCache() {
 }
 
 MeshCache::Entry* MeshCache::entry(const engine::MeshRef& mesh) {
-    if (!mesh || mesh->indices.size() < 3 || mesh->vertices.empty()) return nullptr;
+    if (!mesh) return nullptr;
     auto it = entries_.find(mesh.get());
     if (it != entries_.end()) {
         // A new mesh may have been made at the address of one that died.
@@ -133,6 +133,8 @@ MeshCache::Entry* MeshCache::entry(const engine::MeshRef& mesh) {
         release(it->second);
         entries_.erase(it);
     }
+    // (A mesh that let go of its arrays after its upload is found above.)
+    if (mesh->indices.size() < 3 || mesh->vertices.empty()) return nullptr;
     Entry& e = entries_[mesh.get()];
     e.source = mesh;
     // One pass checks the indices and measures the triangles' bounds.
@@ -174,6 +176,8 @@ const GpuMesh* MeshCache::get(const engine::MeshRef& mesh) {
     if (!e->gpu.uploaded()) {
         upload(*mesh, *e);
         ++uploads_;
+        // The GPU holds its copy now; a mesh only drawn need not keep its own.
+        mesh->release_arrays();
     }
     return &e->gpu;
 }

@@ -31,4 +31,10 @@ void Mesh::compute_normals() {
     for (auto& v : vertices) v.normal = math::normalized(v.normal);
 }
 
+void Mesh::release_arrays() const {
+    if (readable) return;
+    std::vector<Vertex>().swap(vertices);
+    std::vector<std::uint32_t>().swap(indices);
+}
+
 }  // namespace engine

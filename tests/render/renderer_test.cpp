@@ -362,6 +362,24 @@ TEST_F(RendererTest, EachMeshIsUploadedOnceAndFreedWithItsScene) {
     EXPECT_EQ(renderer_->stats().meshes_cached, 0u);
 }
 
+TEST_F(RendererTest, AMeshOnlyDrawnLetsGoOfItsArraysAndStillDraws) {
+    auto drawn_only = std::make_shared<engine::Mesh>(*box_mesh({1, 1, 1}, {0.9f, 0.1f, 0.1f, 1}));
+    drawn_only->readable = false;
+    const auto kept = box_mesh({1, 1, 1}, {0.1f, 0.1f, 0.9f, 1});
+    load([&](engine::Scene& scene) {
+        add_box(scene, "Red", {0, 1, 0}, {}).mesh = drawn_only;
+        add_box(scene, "Blue", {3, 1, 0}, {}).mesh = kept;
+    });
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_TRUE(drawn_only->vertices.empty());
+    EXPECT_TRUE(drawn_only->indices.empty());
+    EXPECT_FALSE(kept->vertices.empty()) << "a readable mesh keeps its arrays";
+    const Pixel red = at_world({0, 1, -1});
+    EXPECT_GT(red.r, red.g + 60) << "drawn from the GPU's copy";
+    EXPECT_EQ(renderer_->stats().mesh_draws, 3);
+    EXPECT_EQ(renderer_->stats().mesh_uploads, 3u);
+}
+
 // Levels of detail. The camera at (0, 2, -10) looks along +z with a 60 degree
 // field of view; a box of half size 1 has a bounding sphere of radius sqrt(3).
 constexpr std::size_t ground_triangles = 2;
