@@ -36,6 +36,12 @@ std::shared_ptr<const AudioClip> DeferredClip::silent_placeholder(std::string na
 }
 
 void DeferredClip::update() {
+    if (request) {
+        const AudioSource* source = get_component<AudioSource>();
+        if (!source || !(source->is_playing() || source->is_paused())) return;
+        clip = request();
+        request = nullptr;
+    }
     if (!clip.valid() || !ready(clip)) return;
     const ClipFuture done = std::move(clip);
     clip = {};
@@ -64,6 +70,14 @@ DeferredClip* defer_clip(AudioSource& source, ClipFuture future, std::string nam
     deferred.clip = std::move(future);
     source.clip = deferred.placeholder;
     return &deferred;
+}
+
+DeferredClip& defer_clip_until_played(AudioSource& source, std::function<ClipFuture()> request, std::string name) {
+    auto& deferred = source.object().add_component<DeferredClip>();
+    deferred.placeholder = DeferredClip::silent_placeholder(std::move(name));
+    deferred.request = std::move(request);
+    source.clip = deferred.placeholder;
+    return deferred;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 // stopped (see AudioSource::replace_clip). If the game put another clip on the
 // source meanwhile, that one stays.
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -27,11 +28,14 @@ class DeferredClip : public Component {
 public:
     // The clip to come; empty once it has been handed over (or given up on).
     ClipFuture clip;
+    // Instead of `clip`: asked for the clip the first time the source plays
+    // (or is paused), so a clip the scene never plays is never made.
+    std::function<ClipFuture()> request;
     // What the source holds until then (let go after); the hand-over happens
     // only while the source still holds it.
     std::shared_ptr<const AudioClip> placeholder;
 
-    bool pending() const { return clip.valid(); }
+    bool pending() const { return clip.valid() || static_cast<bool>(request); }
 
     // The stand-in: silence, looping for placeholder_seconds at a rate of
     // placeholder_rate, so it takes little memory and the position the source
@@ -49,5 +53,7 @@ private:
 // DeferredClip on the source's object that hands the clip over once it is
 // ready. Returns that DeferredClip, or nullptr when there was no need of one.
 DeferredClip* defer_clip(AudioSource& source, ClipFuture future, std::string name);
+// The same, asking `request` for the clip only once the source first plays.
+DeferredClip& defer_clip_until_played(AudioSource& source, std::function<ClipFuture()> request, std::string name);
 
 }  // namespace engine

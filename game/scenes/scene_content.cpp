@@ -25,8 +25,6 @@ std::vector<std::string> scene_sound_names() {
     for (const char* name : {"impact_flesh", "shell_drop", "button_click"}) add(name);
     for (const LevelRow& row : level_table())
         for (const Animal& animal : row.animals) add(content::dinosaur_cry_name(animal.species, hit_cry_variant));
-    add("gameplay_music");
-    add("menu_music");
     return names;
 }
 

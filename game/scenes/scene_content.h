@@ -26,9 +26,9 @@ struct SceneContent {
 // The cry of a species an animal gives when it is hit.
 inline constexpr int hit_cry_variant = 2;
 
-// Every sound the scene builders put on the game's sources and rifles, the
-// ones a level needs first and the music last: what is worth synthesizing
-// ahead at start-up. Anything else is made when first asked for.
+// Every effect the scene builders put on the game's sources and rifles: what
+// is worth synthesizing ahead at start-up. Anything else (the music, when a
+// scene first plays it) is made when first asked for.
 std::vector<std::string> scene_sound_names();
 
 }  // namespace game

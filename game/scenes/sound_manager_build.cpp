@@ -15,11 +15,13 @@ SoundManager& build_sound_manager(engine::Scene& scene, const SceneContent& cont
         s.loop = loop;
         return s;
     };
-    // The music may still be in the making (on the sound library's threads):
-    // a silent stand-in plays until it comes, so the scene need not wait for it.
+    // The music is made on the sound library's threads once the scene first
+    // plays it: a silent stand-in plays until it comes, so the scene never
+    // waits for it, and the loop a scene never plays is never made.
     auto music = [&](const char* name, const char* clip) {
         engine::AudioSource& s = source(name, true);
-        if (content.sounds) engine::defer_clip(s, content::sound_future(clip), clip);
+        // Made when first played: a scene plays one of its two loops.
+        if (content.sounds) engine::defer_clip_until_played(s, [clip] { return content::sound_future(clip); }, clip);
         return engine::Handle<engine::AudioSource>(s);
     };
     auto effect = [&](const char* name, const char* clip) {

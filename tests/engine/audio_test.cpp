@@ -450,6 +450,41 @@ TEST(DeferredClipSilently, HandsOverWithTheSilentBackendToo) {
     EXPECT_NEAR(source->time(), std::fmod(5 * step, 0.3f), tolerance);
 }
 
+TEST(DeferredClipUntilPlayed, TheClipIsAskedForOnlyOnceTheSourcePlays) {
+    World world;
+    engine::HeadlessRunner runner(world, step);
+    world.add_system(std::make_unique<engine::AudioSystem>());
+    std::promise<std::shared_ptr<const AudioClip>> making;
+    int requests = 0;
+    AudioSource* source = nullptr;
+    DeferredClip* deferred = nullptr;
+    world.load_scene_now("test", [&](engine::Scene& s) {
+        source = &s.create_object("speaker").add_component<AudioSource>();
+        source->loop = true;
+        deferred = &engine::defer_clip_until_played(
+            *source,
+            [&] {
+                ++requests;
+                return making.get_future().share();
+            },
+            "music");
+    });
+    runner.run_frames(3);
+    EXPECT_EQ(requests, 0) << "never played, never made";
+    EXPECT_EQ(source->clip->name, "music");
+    EXPECT_TRUE(deferred->pending());
+    source->play();
+    runner.run_frames(2);
+    EXPECT_EQ(requests, 1);
+    const auto clip = make_clip("music", 0.3f);
+    making.set_value(clip);
+    runner.frame();
+    EXPECT_EQ(requests, 1);
+    EXPECT_FALSE(deferred->pending());
+    EXPECT_EQ(source->clip, clip);
+    EXPECT_TRUE(source->is_playing());
+}
+
 TEST_F(SourceFixture, ReplacingTheClipOfASourceThatDoesNotLoopPastItsEndEndsIt) {
     source->play();
     runner.run_frames(4);  // 0.5 s into the 1 s clip
