@@ -72,6 +72,8 @@ void Renderer::render(engine::World& world) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const SunLight sun = sun_of();
+    // Through the scope, only its lens shows the world.
+    scene_.set_visible_region(ui_.scope_lens(world));
     for (const engine::Camera* camera : scene_.cameras()) {
         ++stats_.cameras;
         glDepthMask(GL_TRUE);

@@ -228,7 +228,25 @@ int ScenePass::draw(const engine::Camera& camera, const RenderSettings& settings
     stats_ = {};
     if (!valid()) return 0;
     const engine::Mat4 view_projection = camera.projection_matrix() * camera.view_matrix();
-    const auto planes = frustum_planes(view_projection);
+    const engine::Vec2 screen = camera.world().screen_size();
+    // Culling uses the view volume of the visible part of the screen only:
+    // the clip space of that rectangle stretched to the whole of -1...1.
+    engine::Mat4 crop(1.0f);
+    if (visible_ && visible_->width > 0.0f && visible_->height > 0.0f && screen.x > 0.0f && screen.y > 0.0f) {
+        const engine::Rect& v = *visible_;
+        const float left = 2.0f * v.x / screen.x - 1.0f;
+        const float right = 2.0f * (v.x + v.width) / screen.x - 1.0f;
+        const float top = 1.0f - 2.0f * v.y / screen.y;
+        const float bottom = 1.0f - 2.0f * (v.y + v.height) / screen.y;
+        crop[0][0] = 2.0f / (right - left);
+        crop[3][0] = -(right + left) / (right - left);
+        crop[1][1] = 2.0f / (top - bottom);
+        crop[3][1] = -(top + bottom) / (top - bottom);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(v.x), static_cast<GLint>(screen.y - v.y - v.height), static_cast<GLsizei>(v.width),
+                  static_cast<GLsizei>(v.height));
+    }
+    const auto planes = frustum_planes(crop * view_projection);
     const engine::Vec3 eye = camera.transform().position();
     const float tan_half_fov = std::tan(camera.field_of_view * engine::math::deg_to_rad * 0.5f);
     const float pixels_per_unit_at_1m = camera.world().screen_size().y * 0.5f / tan_half_fov;
@@ -365,6 +383,7 @@ int ScenePass::draw(const engine::Camera& camera, const RenderSettings& settings
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
     return stats_.meshes;
 }
 

@@ -18,12 +18,14 @@
 // drawing allocates.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/rect.h"
 #include "render/mesh_cache.h"
 #include "render/render_settings.h"
 #include "render/shader_program.h"
@@ -65,6 +67,11 @@ public:
     // it when `sky` is given; returns the number of meshes drawn.
     int draw(const engine::Camera& camera, const RenderSettings& settings, const SunLight& sun, MeshCache& meshes,
              SkyPass* sky);
+    // Only this part of the screen (pixels, top left origin) can be seen,
+    // the rest being covered by the interface (the scope's tube around its
+    // lens): what lies wholly outside it is not drawn, and drawing is cut to
+    // it. Empty: the whole screen.
+    void set_visible_region(std::optional<engine::Rect> region) { visible_ = region; }
     const ScenePassStats& stats() const { return stats_; }
     // Draw calls and triangles of the last draw().
     int draw_calls() const { return stats_.draw_calls; }
@@ -108,6 +115,7 @@ private:
     // Draws `count` instances from `first` in the instance buffer, all like `v`.
     void draw_instances(const Visible& v, std::size_t first, std::size_t count);
 
+    std::optional<engine::Rect> visible_;
     ShaderProgram program_;
     GLuint instance_buffer_ = 0;
     std::vector<Item> items_;

@@ -131,6 +131,23 @@ void UiPass::draw_filled(const engine::Image& image, const engine::Rect& r, engi
     }
 }
 
+std::optional<engine::Rect> UiPass::scope_lens(engine::World& world) const {
+    const auto* ui = world.system<engine::UiSystem>();
+    if (!ui) return std::nullopt;
+    const engine::Vec2 screen = world.screen_size();
+    for (engine::Widget* w : ui->widgets_in_draw_order(world)) {
+        const auto* image = dynamic_cast<const engine::Image*>(w);
+        if (!image || image->sprite != "scope") continue;
+        if (times(Sprites::base_color(image->sprite), image->color).a < 0.999f) continue;
+        const engine::Rect r = w->screen_rect(screen);
+        if (r.x > 0.5f || r.y > 0.5f || r.x + r.width < screen.x - 0.5f || r.y + r.height < screen.y - 0.5f) continue;
+        // As draw_scope lays it out.
+        const float side = std::min(r.width, r.height);
+        return engine::Rect{r.center().x - side * 0.5f, r.center().y - side * 0.5f, side, side};
+    }
+    return std::nullopt;
+}
+
 void UiPass::draw_scope(const engine::Rect& r, engine::Color tint) {
     // The lens stays round on any screen; the rest of the image is the scope's black tube.
     const float side = std::min(r.width, r.height);

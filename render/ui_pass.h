@@ -3,6 +3,8 @@
 // back to front, the immediate-mode labels of the frame's GUI pass, and the
 // house ads' overlays on top of everything.
 
+#include <optional>
+
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -21,6 +23,9 @@ public:
 
     bool valid() const { return batch_.valid(); }
     void draw(engine::World& world);
+    // While an opaque scope image covers the whole screen, the square of its
+    // lens: the only part of the world that can be seen through it.
+    std::optional<engine::Rect> scope_lens(engine::World& world) const;
 
 private:
     void draw_image(const engine::Image& image, const engine::Rect& r);

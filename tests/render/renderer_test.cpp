@@ -672,6 +672,31 @@ TEST_F(RendererTest, ScopeImageIsADarkRingAroundAClearLens) {
     EXPECT_GT(at(140, 60).brightness(), 80) << "sky through the lens";
 }
 
+TEST_F(RendererTest, ThroughTheScopeOnlyWhatTheLensCanShowIsDrawn) {
+    engine::Image* scope = nullptr;
+    load([&](engine::Scene& scene) {
+        add_box(scene, "InTheLens", {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+        // Right of the lens but on the screen.
+        add_box(scene, "BesideTheLens", {6.5f, 1, 0}, {0.1f, 0.1f, 0.9f, 1}).object().transform().set_local_scale(
+            Vec3(0.3f));
+        engine::Object& canvas = scene.create_object("Canvas");
+        canvas.add_component<engine::Canvas>();
+        scope = &scene.create_object("Scope", &canvas).add_component<engine::Image>();
+        scope->anchor_min = {0, 0};
+        scope->anchor_max = {1, 1};
+        scope->size = {0, 0};
+        scope->sprite = "scope";
+    });
+    ASSERT_GT(camera_->world_to_screen_point({6.5f, 1, 0}).x, GlContext::get().height() * 0.5f + GlContext::get().width() * 0.5f);
+    frame();
+    EXPECT_EQ(renderer_->stats().mesh_draws, 2) << "the ground and the box in the lens";
+    EXPECT_GT(at_world({0.5f, 1.4f, -1}).r, 120) << "drawn through the lens (beside the cross hairs)";
+    scope->object().set_active(false);
+    frame();
+    EXPECT_EQ(renderer_->stats().mesh_draws, 3);
+    EXPECT_GT(at_world({6.5f, 1, -0.3f}).b, 100) << "without the scope the whole view is drawn";
+}
+
 TEST_F(RendererTest, ScreenshotHoldsTheFrameAsDrawn) {
     load([&](engine::Scene& scene) { add_box(scene, "Red", {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1}); });
     frame();
