@@ -28,8 +28,10 @@ namespace {
 
 constexpr PropKind all_kinds[] = {PropKind::conifer, PropKind::broadleaf, PropKind::bush, PropKind::rock};
 
-std::shared_ptr<const ValleyAssets> make_assets(std::uint32_t seed, const std::vector<ClearRegion>& keep_clear,
-                                                const TerrainSettings& settings) {
+}  // namespace
+
+std::shared_ptr<const ValleyAssets> make_valley_assets(std::uint32_t seed, const std::vector<ClearRegion>& keep_clear,
+                                                       const TerrainSettings& settings) {
     auto a = std::make_shared<ValleyAssets>();
     a->seed = seed;
     a->keep_clear = keep_clear;
@@ -54,6 +56,8 @@ std::shared_ptr<const ValleyAssets> make_assets(std::uint32_t seed, const std::v
     a->ground = ground.get();
     return a;
 }
+
+namespace {
 
 // --- the cache -------------------------------------------------------------------
 
@@ -98,7 +102,7 @@ public:
         while (entries_.size() > kept) entries_.pop_back();
         lock.unlock();
         try {
-            auto assets = make_assets(key.seed, key.keep_clear, key.settings);
+            auto assets = make_valley_assets(key.seed, key.keep_clear, key.settings);
             promise.set_value(assets);
             return assets;
         } catch (...) {
@@ -206,11 +210,6 @@ void add_prop_collider(engine::Object& o, const PropPlacement& p) {
 
 }  // namespace
 
-std::shared_ptr<const ValleyAssets> make_valley_assets(std::uint32_t seed, const std::vector<ClearRegion>& keep_clear,
-                                                       const TerrainSettings& settings) {
-    return make_assets(seed, keep_clear, settings);
-}
-
 std::shared_ptr<const ValleyAssets> valley_assets(std::uint32_t seed, const std::vector<ClearRegion>& keep_clear,
                                                   const TerrainSettings& settings) {
     return cache().get(Key{seed, keep_clear, settings});
@@ -226,8 +225,6 @@ ValleyBuild place_valley(engine::Scene& scene, engine::Object* parent, std::shar
     const TerrainData& terrain = *a.terrain;
     out.assets = assets;
     out.terrain = a.terrain;
-    out.placements = a.placements;
-    out.prop_seed = a.prop_seed;
 
     // Everything is made under an inactive root and switched on at the end,
     // so each component's hooks run once, with its fields set (a terrain

@@ -81,16 +81,13 @@ struct ValleyBuild {
     // ground's chunks, each with a MeshRenderer and its levels of detail.
     engine::Object* ground = nullptr;
     engine::Object* water = nullptr;
-    // One child per placement (in the order of `placements`) with its
+    // One child per placement (in the order of assets->placements) with its
     // MeshRenderer and, on trunks and boulders, its collider.
     engine::Object* props = nullptr;
     // At the sniper's spot, with a box collider for the deck.
     engine::Object* hide = nullptr;
     std::shared_ptr<const TerrainData> terrain;
-    std::vector<PropPlacement> placements;
-    // The seed the props were scattered with; prop_mesh_seed(prop_seed, ...) gives their meshes.
-    std::uint32_t prop_seed = 0;
-    // What the valley was placed from.
+    // What the valley was placed from (its placements, prop seed, meshes).
     std::shared_ptr<const ValleyAssets> assets;
 };
 

@@ -73,7 +73,8 @@ void Renderer::render(engine::World& world) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const SunLight sun = sun_of();
     // Through the scope, only its lens shows the world.
-    scene_.set_visible_region(ui_.scope_lens(world));
+    ui_.collect(world);
+    scene_.set_visible_region(ui_.scope_lens(screen));
     for (const engine::Camera* camera : scene_.cameras()) {
         ++stats_.cameras;
         glDepthMask(GL_TRUE);

@@ -249,7 +249,7 @@ int ScenePass::draw(const engine::Camera& camera, const RenderSettings& settings
     const auto planes = frustum_planes(crop * view_projection);
     const engine::Vec3 eye = camera.transform().position();
     const float tan_half_fov = std::tan(camera.field_of_view * engine::math::deg_to_rad * 0.5f);
-    const float pixels_per_unit_at_1m = camera.world().screen_size().y * 0.5f / tan_half_fov;
+    const float pixels_per_unit_at_1m = screen.y * 0.5f / tan_half_fov;
 
     opaque_.clear();
     transparent_.clear();

@@ -33,23 +33,26 @@ float pixels_per_unit(const engine::Widget& w, engine::Vec2 screen) {
 
 UiPass::UiPass(GlFlavour flavour) : batch_(flavour) {}
 
+void UiPass::collect(engine::World& world) {
+    widgets_.clear();
+    if (auto* ui = world.system<engine::UiSystem>()) widgets_ = ui->widgets_in_draw_order(world);
+}
+
 void UiPass::draw(engine::World& world) {
     const engine::Vec2 screen = world.screen_size();
-    if (auto* ui = world.system<engine::UiSystem>()) {
-        for (engine::Widget* w : ui->widgets_in_draw_order(world)) {
-            const engine::Rect r = w->screen_rect(screen);
-            if (auto* button = dynamic_cast<engine::Button*>(w)) {
-                draw_button(*button, r);
-            } else if (auto* slider = dynamic_cast<engine::Slider*>(w)) {
-                draw_slider(*slider, r);
-            } else if (auto* image = dynamic_cast<engine::Image*>(w)) {
-                draw_image(*image, r);
-            } else if (auto* text = dynamic_cast<engine::Text*>(w)) {
-                text_.draw(batch_, text->text, r, text->font_size * pixels_per_unit(*text, screen), text->align,
-                           text->color);
-            }
-            // Touch pads are invisible areas.
+    for (engine::Widget* w : widgets_) {
+        const engine::Rect r = w->screen_rect(screen);
+        if (auto* button = dynamic_cast<engine::Button*>(w)) {
+            draw_button(*button, r);
+        } else if (auto* slider = dynamic_cast<engine::Slider*>(w)) {
+            draw_slider(*slider, r);
+        } else if (auto* image = dynamic_cast<engine::Image*>(w)) {
+            draw_image(*image, r);
+        } else if (auto* text = dynamic_cast<engine::Text*>(w)) {
+            text_.draw(batch_, text->text, r, text->font_size * pixels_per_unit(*text, screen), text->align,
+                       text->color);
         }
+        // Touch pads are invisible areas.
     }
     if (const engine::ImmediateGui* gui = engine::immediate_gui(world))
         for (const engine::Label& label : gui->last_labels())
@@ -131,11 +134,8 @@ void UiPass::draw_filled(const engine::Image& image, const engine::Rect& r, engi
     }
 }
 
-std::optional<engine::Rect> UiPass::scope_lens(engine::World& world) const {
-    const auto* ui = world.system<engine::UiSystem>();
-    if (!ui) return std::nullopt;
-    const engine::Vec2 screen = world.screen_size();
-    for (engine::Widget* w : ui->widgets_in_draw_order(world)) {
+std::optional<engine::Rect> UiPass::scope_lens(engine::Vec2 screen) const {
+    for (const engine::Widget* w : widgets_) {
         const auto* image = dynamic_cast<const engine::Image*>(w);
         if (!image || image->sprite != "scope") continue;
         if (times(Sprites::base_color(image->sprite), image->color).a < 0.999f) continue;

@@ -4,6 +4,7 @@
 // house ads' overlays on top of everything.
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -22,10 +23,13 @@ public:
     explicit UiPass(GlFlavour flavour);
 
     bool valid() const { return batch_.valid(); }
-    void draw(engine::World& world);
+    // Finds the frame's widgets in drawing order, for scope_lens() and draw().
+    void collect(engine::World& world);
     // While an opaque scope image covers the whole screen, the square of its
     // lens: the only part of the world that can be seen through it.
-    std::optional<engine::Rect> scope_lens(engine::World& world) const;
+    std::optional<engine::Rect> scope_lens(engine::Vec2 screen) const;
+    // The widgets collect() found, then the immediate labels and the ad overlays.
+    void draw(engine::World& world);
 
 private:
     void draw_image(const engine::Image& image, const engine::Rect& r);
@@ -34,6 +38,7 @@ private:
     void draw_scope(const engine::Rect& r, engine::Color tint);
     void draw_filled(const engine::Image& image, const engine::Rect& r, engine::Color color, GLuint texture);
 
+    std::vector<engine::Widget*> widgets_;
     UiBatch batch_;
     Font font_;
     TextRenderer text_{font_};

@@ -35,6 +35,18 @@ std::shared_ptr<const AudioClip> DeferredClip::silent_placeholder(std::string na
     return clip;
 }
 
+namespace {
+
+// A DeferredClip beside the source, with the source holding its silent stand-in.
+DeferredClip& with_stand_in(AudioSource& source, std::string name) {
+    auto& deferred = source.object().add_component<DeferredClip>();
+    deferred.placeholder = DeferredClip::silent_placeholder(std::move(name));
+    source.clip = deferred.placeholder;
+    return deferred;
+}
+
+}  // namespace
+
 void DeferredClip::update() {
     if (request) {
         const AudioSource* source = get_component<AudioSource>();
@@ -65,18 +77,14 @@ DeferredClip* defer_clip(AudioSource& source, ClipFuture future, std::string nam
         source.clip = take(future, name);
         return nullptr;
     }
-    auto& deferred = source.object().add_component<DeferredClip>();
-    deferred.placeholder = DeferredClip::silent_placeholder(std::move(name));
+    DeferredClip& deferred = with_stand_in(source, std::move(name));
     deferred.clip = std::move(future);
-    source.clip = deferred.placeholder;
     return &deferred;
 }
 
 DeferredClip& defer_clip_until_played(AudioSource& source, std::function<ClipFuture()> request, std::string name) {
-    auto& deferred = source.object().add_component<DeferredClip>();
-    deferred.placeholder = DeferredClip::silent_placeholder(std::move(name));
+    DeferredClip& deferred = with_stand_in(source, std::move(name));
     deferred.request = std::move(request);
-    source.clip = deferred.placeholder;
     return deferred;
 }
 

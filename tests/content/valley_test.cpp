@@ -72,10 +72,10 @@ TEST(Valley, GroundHideAndTreesMeetRaysWherePlacedAndEveryPropIsAnObject) {
 
     // A level shot at a trunk stops at the trunk, a large one's as a small one's.
     for (const bool large : {false, true}) {
-        const auto tree = std::find_if(v.placements.begin(), v.placements.end(), [&](const content::PropPlacement& p) {
+        const auto tree = std::find_if(v.assets->placements.begin(), v.assets->placements.end(), [&](const content::PropPlacement& p) {
             return p.kind == content::PropKind::conifer && (large ? p.scale > 1.1f : p.scale < 0.85f);
         });
-        ASSERT_NE(tree, v.placements.end());
+        ASSERT_NE(tree, v.assets->placements.end());
         const Vec3 aim = tree->position + Vec3(0.0f, 2.0f, 0.0f);
         const auto trunk = physics.raycast(aim - Vec3(20.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f), 40.0f);
         ASSERT_TRUE(trunk);
@@ -84,11 +84,11 @@ TEST(Valley, GroundHideAndTreesMeetRaysWherePlacedAndEveryPropIsAnObject) {
 
     // One object per placement, in order, standing where the placement says
     // and drawing its variant's full mesh with the coarser ones behind it.
-    ASSERT_EQ(v.props->child_count(), static_cast<int>(v.placements.size()));
+    ASSERT_EQ(v.props->child_count(), static_cast<int>(v.assets->placements.size()));
     int trunks = 0;
     int boulders = 0;
-    for (std::size_t i = 0; i < v.placements.size(); ++i) {
-        const content::PropPlacement& p = v.placements[i];
+    for (std::size_t i = 0; i < v.assets->placements.size(); ++i) {
+        const content::PropPlacement& p = v.assets->placements[i];
         engine::Object& o = v.props->child(static_cast<int>(i));
         const auto* r = o.get_component<engine::MeshRenderer>();
         ASSERT_NE(r, nullptr) << i;
