@@ -12,10 +12,21 @@ int LevelRow::target_count() const {
 
 namespace {
 using S = Species;
+
+// Four wander points on a ring round where an animal stands, so each keeps to
+// its own part of the valley floor.
+std::vector<engine::Vec3> ring(float x, float z, float radius) {
+    return {{x + radius, 0, z}, {x, 0, z + radius}, {x - radius, 0, z}, {x, 0, z - radius}};
+}
+constexpr float wander_radius = 18.0f;
+
+Animal animal(S s, bool is_target, int hp, int body, float x, float z, float yaw) {
+    return {s, is_target, hp, body, {x, 0, z}, yaw, true, ring(x, z, wander_radius)};
+}
 // A target one body shot kills, and one that needs a head shot (five body shots).
-Animal target(S s, float x, float z, float yaw = 180.0f) { return {s, true, 100, 100, {x, 0, z}, yaw}; }
-Animal head_target(S s, float x, float z, float yaw = 180.0f) { return {s, true, 250, 50, {x, 0, z}, yaw}; }
-Animal wrong(S s, float x, float z, float yaw = 90.0f) { return {s, false, 100, 100, {x, 0, z}, yaw}; }
+Animal target(S s, float x, float z, float yaw = 180.0f) { return animal(s, true, 100, 100, x, z, yaw); }
+Animal head_target(S s, float x, float z, float yaw = 180.0f) { return animal(s, true, 250, 50, x, z, yaw); }
+Animal wrong(S s, float x, float z, float yaw = 90.0f) { return animal(s, false, 100, 100, x, z, yaw); }
 
 std::vector<LevelRow> make_table() {
     const engine::Vec3 hill{0.0f, 24.0f, 0.0f};
@@ -45,7 +56,7 @@ std::vector<LevelRow> make_table() {
         {13, 1, 5, 1700, -60, 60, hill, {target(S::spinosaurus, 10, 360), wrong(S::stegosaurus, -60, 330)}},
         // The biggest of three: the brontosaurus; it takes a head shot or three body shots.
         {14, 1, 6, 1800, -60, 60, hill,
-         {{S::brontosaurus, true, 250, 100, {0, 0, 380}, 180.0f}, wrong(S::ankylosaurus, -70, 340),
+         {animal(S::brontosaurus, true, 250, 100, 0, 380, 180.0f), wrong(S::ankylosaurus, -70, 340),
           wrong(S::stegosaurus, 75, 350)}},
         {15, 2, 6, 2000, -60, 60, hill, {target(S::carnotaurus, -45, 380), target(S::spinosaurus, 50, 400)}},
     };

@@ -30,6 +30,11 @@ struct Animal {
     engine::Vec3 offset;
     // Which way it faces, degrees about Y.
     float yaw;
+    // It wanders between its waypoints from the start; a standing animal
+    // only moves once it is wounded.
+    bool walking = true;
+    // Where it wanders, relative to the sniper's spot like `offset`.
+    std::vector<engine::Vec3> waypoints = {};
 };
 
 struct LevelRow {
