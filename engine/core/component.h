@@ -25,6 +25,7 @@ class Input;
 class Routine;
 class Collider;
 struct Collision;
+class Wiring;
 
 // Every concrete component names itself once with this, which gives it the
 // copy used when a template is cloned and its type name for log lines.
@@ -64,6 +65,10 @@ public:
     // Receives a named message sent to this object or a descendant; returns
     // whether this component handles that name.
     virtual bool on_message(std::string_view name, const std::any& argument);
+
+    // Tells the wiring check (engine/core/wiring.h) which references this
+    // component needs and which of its lists must not be empty.
+    virtual void check_wiring(Wiring& /*wiring*/) const {}
 
     // Components on the same object and around it.
     template <class T>

@@ -1,25 +1,43 @@
 #pragma once
-// Calls the special behaviours of levels 11 to 15 from the mission's events:
-// the first shot of a mission is heard across the valley, so level 11's
-// helicopter stops, level 12's and 13's enemies turn on the sniper, level
-// 14's herd freezes and level 15's jeep stops.
+// Sets off a level's behaviours from the mission's events, as the level's row
+// says: on level 11 the first shot, heard across the valley, stops the
+// helicopter; on 12 and 13 it turns the poachers on the sniper; and so on.
+// One relay sits on each level object, so only the level being played
+// listens; the behaviours themselves are LevelWiseCustomization's.
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 
 class gunCustom;
-class LevelManager;
 class LevelWiseCustomization;
 
 class LevelEventsRelay : public engine::Component {
     ENGINE_COMPONENT(LevelEventsRelay)
 public:
+    // A scene event and the level behaviour it calls, both by name.
+    struct Reaction {
+        std::string event;
+        std::string action;
+    };
+
     engine::Handle<gunCustom> _gunCustom;
-    engine::Handle<LevelManager> _levelManager;
     engine::Handle<LevelWiseCustomization> _levelWiseCustomization;
+    std::vector<Reaction> reactions;
     bool firstShotHeard = false;
 
+    // The event "first_shot".
     void FirstShotFired();
+    // Calls every behaviour bound to `event`, in the row's order.
+    void Fire(std::string_view event);
+
+    // The names a level row may use.
+    static bool KnowsEvent(std::string_view event);
+    static bool KnowsAction(std::string_view action);
 
 private:
     void update() override;
+    void check_wiring(engine::Wiring& wiring) const override;
 };

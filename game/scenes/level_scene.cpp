@@ -16,8 +16,6 @@
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/buttonManager.h"
 #include "game/mission/AutoType.h"
-#include "game/mission/LevelDesign.h"
-#include "game/mission/LevelEventsRelay.h"
 #include "game/mission/LevelManager.h"
 #include "game/mission/LevelSelector.h"
 #include "game/mission/LevelWiseCustomization.h"
@@ -32,14 +30,10 @@
 #include "game/scenes/sound_manager_build.h"
 #include "game/scenes/ui_build.h"
 #include "engine/physics/box_collider.h"
-#include "game/bullet/AS_Environment.h"
-#include "game/bullet/AS_SniperManager.h"
 #include "game/scenes/action_camera.h"
 #include "game/scenes/bullet_template.h"
-#include "game/scenes/target_body.h"
-#include "game/scenes/LevelDressing.h"
+#include "game/scenes/level_builder.h"
 #include "game/scenes/level_table.h"
-#include "game/scenes/level_valley.h"
 
 namespace game {
 
@@ -201,59 +195,9 @@ void build_level_selection(Object& canvas, gunCustom& mission, buttonManager& me
     menu.loadingPanel = loading;
 }
 
-void build_levels(engine::Scene& scene, const Rig& rig, LevelSelector& selector, LevelWiseCustomization& custom,
-                  gunCustom& mission, const SceneContent& content) {
-    Object& levels = scene.create_object("Levels");
-    for (const LevelRow& row : level_table()) {
-        Object& level = scene.create_object("Level" + std::to_string(row.number), &levels);
-        level.set_active(false);
-        auto& design = level.add_component<LevelDesign>();
-        design.CurrentLevelNo = row.number;
-        design.EnemiesToKillThisLevel = row.kills;
-        design.AvailableBullets = row.bullets;
-        design.WiningAmount = row.win_amount;
-        design.MinimumXAngle = row.min_yaw;
-        design.MaximumXAngle = row.max_yaw;
-        design._Levelmanager = rig.level_manager;
-        design._gunCustom = rig.mission;
-        level.add_component<AS_Environment>().WindSpeed = row.wind;
-        if (content.landscape) {
-            auto& dressing = level.add_component<LevelDressing>();
-            ValleyPlan plan = valley_plan(row.number);
-            dressing.seed = plan.seed;
-            dressing.keep_clear = std::move(plan.keep_clear);
-            dressing.sniper_spot = mission._go_playerPosition[static_cast<std::size_t>(row.number)];
-        }
-        level.add_component<AS_SniperManager>();
-        // The animals stand on the valley floor in front of the sniper's hill.
-        for (std::size_t i = 0; i < row.animals.size(); ++i) {
-            const Animal& animal = row.animals[i];
-            const Vec3 at{row.sniper_spot.x + animal.offset.x, animal.offset.y, row.sniper_spot.z + animal.offset.z};
-            const auto individual = std::count_if(row.animals.begin(), row.animals.begin() + static_cast<std::ptrdiff_t>(i),
-                                                  [&](const Animal& a) { return a.species == animal.species; });
-            build_target_body(scene, &level, animal, at, content, static_cast<int>(individual));
-        }
-        selector.Levels.emplace_back(level);
-    }
-
-    // Level 11's helicopter circles over the valley; level 15's jeep drives along the river.
-    Object& helicopter = scene.create_object("Helicopter", &selector.Levels[10]->transform().object());
-    auto& flight = helicopter.add_component<engine::PositionTween>();
-    flight.from = {-200.0f, 80.0f, 300.0f};
-    flight.to = {200.0f, 80.0f, 300.0f};
-    flight.duration = 20.0f;
-    custom._go_Helicopter = helicopter;
-    Object& jeep = scene.create_object("Jeep", &selector.Levels[14]->transform().object());
-    auto& drive = jeep.add_component<engine::PositionTween>();
-    drive.from = {-150.0f, 0.0f, 250.0f};
-    drive.to = {150.0f, 0.0f, 250.0f};
-    drive.duration = 25.0f;
-    custom._Jeep = drive;
-}
-
 }  // namespace
 
-void build_level_scene(engine::Scene& scene, const SceneContent& content) {
+void build_level_scene(engine::Scene& scene, const SceneContent& content, const std::vector<LevelRow>& rows) {
     Rig rig;
     Object& managers = scene.create_object("GameManagers");
     auto& level_manager = scene.create_object("LevelManager", &managers).add_component<LevelManager>();
@@ -281,7 +225,7 @@ void build_level_scene(engine::Scene& scene, const SceneContent& content) {
     for (const auto& rifle : rifles) mission._go_GunMeshes.emplace_back(rifle->object());
     Object& spots = scene.create_object("SniperSpots");
     mission._go_playerPosition.emplace_back();  // levels count from 1
-    for (const LevelRow& row : level_table()) {
+    for (const LevelRow& row : rows) {
         Object& spot = scene.create_object("SniperSpot" + std::to_string(row.number), &spots);
         spot.transform().set_position(row.sniper_spot);
         mission._go_playerPosition.emplace_back(spot);
@@ -314,14 +258,15 @@ void build_level_scene(engine::Scene& scene, const SceneContent& content) {
 
     auto& custom = scene.create_object("LevelWiseCustomization", &managers).add_component<LevelWiseCustomization>();
     custom._gunCustom = mission;
-    auto& relay = custom.object().add_component<LevelEventsRelay>();
-    relay._gunCustom = mission;
-    relay._levelManager = level_manager;
-    relay._levelWiseCustomization = custom;
 
-    // The selector goes last among the roots' managers so that every handle above is set when
-    // it turns the chosen level on during the scene's activation.
-    build_levels(scene, rig, selector, custom, mission, content);
+    // The levels go last so that every handle above is set when the selector
+    // turns the chosen one on during the scene's activation.
+    Object& levels = scene.create_object("Levels");
+    for (const LevelRow& row : rows) {
+        LevelBuildContext context{level_manager, mission, custom,
+                                  mission._go_playerPosition[static_cast<std::size_t>(row.number)]};
+        selector.Levels.emplace_back(build_level(scene, levels, row, context, content));
+    }
 }
 
 }  // namespace game

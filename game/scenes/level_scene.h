@@ -1,14 +1,18 @@
 #pragma once
-// Builds the level scene: every level as an inactive object under "Levels",
-// the level manager, the player's rig and the interface canvas.
+// Builds the level scene: every level as an inactive object under "Levels"
+// (see level_builder.h), the level manager, the player's rig and the
+// interface canvas.
 
 #include "engine/core/scene.h"
+#include "game/scenes/level_table.h"
 #include "game/scenes/scene_content.h"
 
 namespace game {
 
 inline constexpr int level_count = 15;
 
-void build_level_scene(engine::Scene& scene, const SceneContent& content = {});
+// `rows` are the levels to build, level_table() in the game.
+void build_level_scene(engine::Scene& scene, const SceneContent& content = {},
+                       const std::vector<LevelRow>& rows = level_table());
 
 }  // namespace game

@@ -1,9 +1,17 @@
 #pragma once
-// Every level's numbers in one place: the kill target, bullets, coins paid,
-// look limits, the sniper's spot, and the animals the level holds (targets to
-// kill and wrong animals that fail the mission when shot). Balancing a level
-// is an edit of its row.
+// Every level in one place, one row each: the kill target, bullets, coins
+// paid, look limits, the sniper's spot and valley, the animals the level holds
+// (targets to kill and wrong animals that fail the mission when shot) and
+// where they wander, its set pieces (a helicopter, a jeep, armed poachers)
+// and what its scene events set off. Balancing or restaging a level is an
+// edit of its row; one builder (level_builder.h) reads the rows, and names in
+// them (species, set-piece kinds, behaviours) are looked up in tables, the
+// way spawn names are, so a name nobody knows is reported, not guessed.
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/dinosaur_kind.h"
@@ -13,6 +21,8 @@ namespace game {
 
 // The seven dinosaurs the content builds.
 using Species = content::DinosaurKind;
+// The species of a lower-case name ("velociraptor"), if there is one.
+std::optional<Species> species_named(std::string_view name);
 
 // Damage of one head-zone hit: the bullet's damage times the head multiplier.
 inline constexpr int bullet_damage = 100;
@@ -20,7 +30,8 @@ inline constexpr int head_damage = bullet_damage * 3;
 
 // One animal placed in a level.
 struct Animal {
-    Species species;
+    // Lower case, as species_named() reads it.
+    std::string species;
     // Target (tag Enemy) or wrong animal (tag pedestrian).
     bool target;
     int hit_points;
@@ -35,6 +46,32 @@ struct Animal {
     bool walking = true;
     // Where it wanders, relative to the sniper's spot like `offset`.
     std::vector<engine::Vec3> waypoints = {};
+
+    // The species, which the table's rows always name correctly.
+    Species kind() const;
+};
+
+// Something a level stages besides its animals, built by the set-piece table
+// (level_set_pieces.h) from its kind and handed to the level behaviours under
+// `slot`, the behaviours' field it fills ("_go_Helicopter", "_Jeep",
+// "_Enemies", "_Enemies13", "_Enemies14").
+struct SetPiece {
+    std::string kind;
+    std::string slot;
+    // Where it goes, relative to the sniper's spot: a start and the points it
+    // moves through, or where it stands.
+    std::vector<engine::Vec3> route;
+    // Seconds from one end of the route to the other.
+    float duration = 20.0f;
+    // Degrees about Y, for a piece that stands.
+    float yaw = 180.0f;
+};
+
+// A scene event of the level and the level behaviour it calls, by name
+// ("first_shot" -> "Level_11_StopHelicopterMotion").
+struct Trigger {
+    std::string event;
+    std::string action;
 };
 
 struct LevelRow {
@@ -50,6 +87,10 @@ struct LevelRow {
     std::vector<Animal> animals;
     // The valley's wind, pushing every bullet (units per second squared).
     engine::Vec3 wind{0.0f};
+    // The seed the level's valley grows from.
+    std::uint32_t valley_seed = 1;
+    std::vector<SetPiece> set_pieces = {};
+    std::vector<Trigger> triggers = {};
 
     int target_count() const;
 };

@@ -13,10 +13,11 @@ namespace {
 constexpr float open_ground_radius = 12.0f;
 }  // namespace
 
-ValleyPlan valley_plan(int level) {
-    const LevelRow& row = level_row(level);
+ValleyPlan valley_plan(int level) { return valley_plan(level_row(level)); }
+
+ValleyPlan valley_plan(const LevelRow& row) {
     ValleyPlan plan;
-    plan.seed = 7919u * static_cast<std::uint32_t>(row.number);
+    plan.seed = row.valley_seed;
     for (const Animal& animal : row.animals)
         plan.keep_clear.push_back(
             {{row.sniper_spot.x + animal.offset.x, row.sniper_spot.z + animal.offset.z}, open_ground_radius});

@@ -18,6 +18,8 @@ struct ValleyPlan {
     std::vector<content::ClearRegion> keep_clear;
 };
 
+struct LevelRow;
+ValleyPlan valley_plan(const LevelRow& row);
 // For levels 1...15.
 ValleyPlan valley_plan(int level);
 

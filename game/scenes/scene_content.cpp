@@ -24,7 +24,7 @@ std::vector<std::string> scene_sound_names() {
             add(name);
     for (const char* name : {"impact_flesh", "shell_drop", "button_click"}) add(name);
     for (const LevelRow& row : level_table())
-        for (const Animal& animal : row.animals) add(content::dinosaur_cry_name(animal.species, hit_cry_variant));
+        for (const Animal& animal : row.animals) add(content::dinosaur_cry_name(animal.kind(), hit_cry_variant));
     return names;
 }
 

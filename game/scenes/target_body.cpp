@@ -90,20 +90,21 @@ engine::CapsuleCollider& zone_capsule(engine::Object& zone, float radius, float 
 
 engine::Object& build_target_body(engine::Scene& scene, engine::Object* parent, const Animal& animal,
                                   engine::Vec3 world_position, const SceneContent& content, int individual) {
-    const Shape shape = shape_of(animal.species);
+    const Species species = animal.kind();
+    const Shape shape = shape_of(species);
     const auto seed = 0x9e37u + 7919u * static_cast<std::uint32_t>(individual);
     engine::Object* root_ptr = nullptr;
     engine::Object* head = nullptr;
     engine::Object* body = nullptr;
     engine::ClipPlayer* clips = nullptr;
     if (content.models) {
-        const content::DinosaurBuild model = content::build_dinosaur(scene, parent, animal.species, seed);
+        const content::DinosaurBuild model = content::build_dinosaur(scene, parent, species, seed);
         root_ptr = model.root;
         head = &zone_on_bone(scene, "Head", model.head_zone);
         body = &zone_on_bone(scene, "Body", model.body_zone);
         clips = root_ptr->get_component<engine::ClipPlayer>();
     } else {
-        root_ptr = &scene.create_object(std::string(content::dinosaur_display_name(animal.species)), parent);
+        root_ptr = &scene.create_object(std::string(content::dinosaur_display_name(species)), parent);
         head = &scene.create_object("Head", root_ptr);
         head->transform().set_local_position({0.0f, shape.head_height, shape.head_forward});
         zone_capsule(head->add_component<engine::CapsuleCollider>().object(), shape.head_radius,
@@ -119,7 +120,7 @@ engine::Object& build_target_body(engine::Scene& scene, engine::Object* parent, 
     root.add_component<engine::AudioSource>().spatial_blend = 1.0f;
     auto& hit_points = root.add_component<DamageManager>();
     hit_points.hp = animal.hit_points;
-    auto cry = content.sound(content::dinosaur_cry_name(animal.species, hit_cry_variant));
+    auto cry = content.sound(content::dinosaur_cry_name(species, hit_cry_variant));
     hit_points.hitsound.push_back(cry ? cry : death_cry());
     engine::Object& dead = scene.create_object("DeadBody", &root);
     dead.set_active(false);
