@@ -16,6 +16,7 @@
 #include "engine/services/services.h"
 #include "game/progress/playerUtilityStore.h"
 #include "game/scenes/game_world.h"
+#include "game/scenes/wiring_report.h"
 #include "render/renderer.h"
 
 namespace app {
@@ -41,6 +42,10 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
     // this one, ahead of the game's silent one, is the one heard.
     world.add_system(std::make_unique<engine::AudioSystem>(std::make_unique<engine::OpenAlBackend>()));
     game::prepare_world(world);
+#ifndef NDEBUG
+    // A debug build says at start what a scene builder left unwired.
+    world.add_system(std::make_unique<game::WiringReport>());
+#endif
     // After the interface, so the frame's immediate labels are finished when it draws.
     auto& renderer = world.add_system(std::make_unique<render::Renderer>(window.flavour()));
     world.add_system(std::make_unique<SceneLoadTimer>(stats));

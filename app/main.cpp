@@ -18,6 +18,7 @@
 #include "game/autoplay/AutoplayBot.h"
 #include "game/progress/playerUtilityStore.h"
 #include "game/scenes/game_world.h"
+#include "game/scenes/wiring_report.h"
 #include "game/scenes/level_valley.h"
 #include "content/sound_library.h"
 #include "game/scenes/scene_content.h"
@@ -36,6 +37,10 @@ int count_objects(const engine::Scene& scene) {
 int run_headless(const app::Options& options) {
     engine::World world;
     game::prepare_world(world);
+#ifndef NDEBUG
+    // A debug build says at start what a scene builder left unwired.
+    world.add_system(std::make_unique<game::WiringReport>());
+#endif
 
     if (!world.load_scene_now(options.scene)) return 1;
     const engine::Scene& scene = world.scene();

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/wiring.h"
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/actors/DamageHooks.h"
@@ -118,4 +119,12 @@ void DamageManager::CopyTransformsRecurse(const engine::Transform& src, engine::
             }
         }
     }
+}
+
+void DamageManager::check_wiring(engine::Wiring& wiring) const {
+    // A body that can never be marked dead, a target that dies in silence, a
+    // wrong animal whose failure gives no reason.
+    wiring.not_empty("deadbody", deadbody);
+    if (object().tag() == "Enemy") wiring.not_empty("hitsound", hitsound);
+    if (object().tag() == "pedestrian") wiring.required("failReason", failReason);
 }

@@ -82,6 +82,7 @@ public:
     void CopyTransformsRecurse(const engine::Transform& src, engine::Object& dst);
 
 private:
+    void check_wiring(engine::Wiring& wiring) const override;
     void on_start() override;
     void update() override;
 

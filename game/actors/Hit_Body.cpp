@@ -1,5 +1,6 @@
 #include "game/actors/Hit_Body.h"
 
+#include "engine/core/wiring.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/raycast_hit.h"
 #include "game/actors/DamageManager.h"
@@ -22,4 +23,8 @@ void Hit_Body::OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) {
     }
     AddAudio(hit.point);
     AS_BulletHiter::OnHit(hit, bullet);
+}
+
+void Hit_Body::check_wiring(engine::Wiring& wiring) const {
+    if (!damageManage) wiring.required("RootObject", RootObject);
 }

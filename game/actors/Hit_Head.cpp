@@ -1,5 +1,6 @@
 #include "game/actors/Hit_Head.h"
 
+#include "engine/core/wiring.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/raycast_hit.h"
 #include "game/actors/DamageManager.h"
@@ -23,4 +24,8 @@ void Hit_Head::OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) {
     }
     AddAudio(hit.point);
     AS_BulletHiter::OnHit(hit, bullet);
+}
+
+void Hit_Head::check_wiring(engine::Wiring& wiring) const {
+    if (!damageManage) wiring.required("RootObject", RootObject);
 }

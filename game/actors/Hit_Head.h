@@ -23,6 +23,7 @@ public:
     void OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) override;
 
 private:
+    void check_wiring(engine::Wiring& wiring) const override;
     void on_create() override;
     void on_start() override;
 };

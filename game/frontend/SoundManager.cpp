@@ -1,5 +1,7 @@
 #include "game/frontend/SoundManager.h"
 
+#include "engine/audio/audio_source.h"
+#include "engine/core/wiring.h"
 #include "engine/input/input.h"
 
 void SoundManager::S_PlayMainMenuBG() {
@@ -40,4 +42,11 @@ void SoundManager::update() {
     if (keys.key(engine::Key::s)) S_StopMainMenuBG();
     if (keys.key(engine::Key::d)) S_PlayGamePlayBG();
     if (keys.key(engine::Key::f)) S_StopGamePlayBG();
+}
+
+void SoundManager::check_wiring(engine::Wiring& wiring) const {
+    wiring.required("_mainMenuBG", _mainMenuBG);
+    wiring.required("_GamePlayBG", _GamePlayBG);
+    wiring.required("_shellSound", _shellSound);
+    wiring.required("_airClickSound", _airClickSound);
 }

@@ -27,6 +27,7 @@ public:
     void PlayAirSelectSound();
 
 private:
+    void check_wiring(engine::Wiring& wiring) const override;
     // Desktop testing: while held, A plays and S stops the menu music, D plays and F stops the gameplay music.
     void update() override;
 };

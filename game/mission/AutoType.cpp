@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/wiring.h"
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/mission/LevelManager.h"
@@ -51,4 +52,8 @@ engine::Routine AutoType::PlayText() {
         co_await engine::wait_seconds(0.05);
     }
     _gunCustom->OpenOkBtnsOfBrief();
+}
+
+void AutoType::check_wiring(engine::Wiring& wiring) const {
+    wiring.required("_t_txt", _t_txt);
 }

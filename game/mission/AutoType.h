@@ -29,5 +29,6 @@ public:
     static const char* ObjectiveOf(int level);
 
 private:
+    void check_wiring(engine::Wiring& wiring) const override;
     void on_start() override;
 };

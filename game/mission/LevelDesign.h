@@ -21,5 +21,6 @@ public:
     engine::Handle<gunCustom> _gunCustom;
 
 private:
+    void check_wiring(engine::Wiring& wiring) const override;
     void on_enable() override;
 };

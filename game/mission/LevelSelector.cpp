@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/wiring.h"
 #include "game/progress/playerUtilityStore.h"
 
 int LevelSelector::LevelToPlay() const {
@@ -30,4 +31,9 @@ void LevelSelector::closeTutorial() {
         if (o) o->set_active(false);
     for (const auto& o : EnableObjectAfterBrief)
         if (o) o->set_active(true);
+}
+
+void LevelSelector::check_wiring(engine::Wiring& wiring) const {
+    wiring.not_empty("Levels", Levels);
+    wiring.all_set("Levels", Levels);
 }

@@ -22,5 +22,6 @@ public:
     int LevelToPlay() const;
 
 private:
+    void check_wiring(engine::Wiring& wiring) const override;
     void on_enable() override;
 };

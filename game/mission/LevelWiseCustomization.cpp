@@ -2,8 +2,10 @@
 
 #include "engine/animation/animation_controller.h"
 #include "engine/core/object.h"
+#include "engine/core/wiring.h"
 #include "engine/ui/tween.h"
 #include "game/actors/Enemy.h"
+#include "game/mission/gunCustom.h"
 
 namespace {
 void alert_once(std::vector<engine::Handle<Enemy>>& enemies, bool& alerted) {
@@ -29,3 +31,14 @@ void LevelWiseCustomization::Level_14_StopTheirMotion() {
 }
 
 void LevelWiseCustomization::Level_15_StopJeep() { _Jeep->set_enabled(false); }
+
+void LevelWiseCustomization::check_wiring(engine::Wiring& wiring) const {
+    wiring.required("_go_Helicopter", _go_Helicopter);
+    wiring.required("_gunCustom", _gunCustom);
+    wiring.not_empty("_Enemies", _Enemies);
+    wiring.all_set("_Enemies", _Enemies);
+    wiring.not_empty("_Enemies13", _Enemies13);
+    wiring.all_set("_Enemies13", _Enemies13);
+    wiring.not_empty("_Enemies14", _Enemies14);
+    wiring.required("_Jeep", _Jeep);
+}

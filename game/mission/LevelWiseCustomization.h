@@ -30,4 +30,6 @@ public:
     void Level_13_AlertEnemies();
     void Level_14_StopTheirMotion();
     void Level_15_StopJeep();
+private:
+    void check_wiring(engine::Wiring& wiring) const override;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/animation/animation_controller.h"
+#include "engine/core/wiring.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -18,6 +19,7 @@
 #include "game/frontend/buttonManager.h"
 #include "game/mission/LevelManager.h"
 #include "game/progress/playerUtilityStore.h"
+#include "game/rifle/FPSController.h"
 #include "game/rifle/Gun.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/rifle_table.h"
@@ -348,4 +350,38 @@ void gunCustom::Restart_Btn() {
     world().scenes().load(1);
     if (AdsMaster* a = ads()) a->HideAllBanner();
     analytics_events::progression_restart(level);
+}
+
+void gunCustom::check_wiring(engine::Wiring& wiring) const {
+    for (const auto& [name, ref] : {std::pair<const char*, bool>{"_gun", bool(_gun)},
+                                    {"_AS_ActionCamera", bool(_AS_ActionCamera)},
+                                    {"_levelManager", bool(_levelManager)},
+                                    {"_buttonManager", bool(_buttonManager)},
+                                    {"_soundManager", bool(_soundManager)},
+                                    {"_sli_zoominglsider", bool(_sli_zoominglsider)},
+                                    {"_go_Crosshiar", bool(_go_Crosshiar)},
+                                    {"_go_Scope", bool(_go_Scope)},
+                                    {"_panelInGame", bool(_panelInGame)},
+                                    {"_panelPaused", bool(_panelPaused)},
+                                    {"_panelbrief", bool(_panelbrief)},
+                                    {"_panellevelcomplete", bool(_panellevelcomplete)},
+                                    {"_panellevelfailed", bool(_panellevelfailed)},
+                                    {"_panellevelscreen", bool(_panellevelscreen)},
+                                    {"_panelFade", bool(_panelFade)},
+                                    {"_panelmainmenu", bool(_panelmainmenu)},
+                                    {"_btn_OkBriefButton", bool(_btn_OkBriefButton)},
+                                    {"_btn_shootButton", bool(_btn_shootButton)},
+                                    {"_t_Timmer", bool(_t_Timmer)},
+                                    {"_t_availableAndShootBullets", bool(_t_availableAndShootBullets)},
+                                    {"_img_RemainingBullets", bool(_img_RemainingBullets)},
+                                    {"_img_healthBar", bool(_img_healthBar)},
+                                    {"_t_YouKilledCivilian", bool(_t_YouKilledCivilian)},
+                                    {"_Player", bool(_Player)},
+                                    {"_fpsmain", bool(_fpsmain)},
+                                    {"_fpsController", bool(_fpsController)},
+                                    {"_txtWinAmountText", bool(_txtWinAmountText)},
+                                    {"healthImage", bool(healthImage)}})
+        if (!ref) wiring.gap(name, "is not set");
+    wiring.not_empty("_go_GunMeshes", _go_GunMeshes);
+    wiring.not_empty("_go_playerPosition", _go_playerPosition);
 }

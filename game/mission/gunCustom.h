@@ -119,6 +119,7 @@ public:
     void Restart_Btn();
 
 private:
+    void check_wiring(engine::Wiring& wiring) const override;
     void on_start() override;
     void update() override;
 

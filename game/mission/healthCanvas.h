@@ -19,6 +19,7 @@ public:
     void HealthIndicator(int damage);
 
 private:
+    void check_wiring(engine::Wiring& wiring) const override;
     void on_start() override;
     void update() override;
 };
