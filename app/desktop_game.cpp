@@ -38,8 +38,7 @@ bool full_screen_ad_showing(const engine::HouseAds* ads) {
 int run_desktop(Window& window, const Options& options, StatsClock::time_point started) {
     FrameStats stats(started);
     engine::World world;
-    // Sources and listeners talk to the first audio system of the world, so
-    // this one, ahead of the game's silent one, is the one heard.
+    // The game's audio goes to the sound device; prepare_world keeps it.
     world.add_system(std::make_unique<engine::AudioSystem>(std::make_unique<engine::OpenAlBackend>()));
     game::prepare_world(world);
 #ifndef NDEBUG

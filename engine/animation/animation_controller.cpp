@@ -6,6 +6,7 @@
 #include "engine/animation/animation_system.h"
 #include "engine/animation/bone_search.h"
 #include "engine/animation/cycle_phase.h"
+#include "engine/core/error_boundary.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -130,11 +131,8 @@ void AnimationController::advance(float delta) {
 
 void AnimationController::apply_pose(const AnimatorState& state) {
     // A pose comes from content; one that throws costs this frame's pose, not the frame.
-    try {
-        state.pose(object(), cycle_phase(normalized_time(), state.loop));
-    } catch (const std::exception& ex) {
-        log::error("Exception in the pose of state '" + state.name + "' on '" + object().name() + "': " + ex.what());
-    }
+    guard(type_name(), "pose '" + state.name + "'", object().name(),
+          [&] { state.pose(object(), cycle_phase(normalized_time(), state.loop)); });
 }
 
 void AnimationController::run_ik_pass() {

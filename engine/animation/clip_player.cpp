@@ -5,6 +5,7 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/animation/cycle_phase.h"
+#include "engine/core/error_boundary.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -172,11 +173,8 @@ void ClipPlayer::apply_poses(std::vector<const Clip*>& shown) {
         if (!c->pose) continue;
         const ClipState& s = c->state;
         // A pose comes from content; one that throws costs this frame's pose, not the frame.
-        try {
-            c->pose(object(), cycle_phase(s.normalized_time(), s.wrap == WrapMode::loop), s.weight);
-        } catch (const std::exception& ex) {
-            log::error("Exception in the pose of clip '" + s.name + "' on '" + object().name() + "': " + ex.what());
-        }
+        guard(type_name(), "pose '" + s.name + "'", object().name(),
+              [&] { c->pose(object(), cycle_phase(s.normalized_time(), s.wrap == WrapMode::loop), s.weight); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include "engine/core/component.h"
+#include "engine/core/error_boundary.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -55,11 +56,7 @@ void Object::send_message(std::string_view name, const std::any& argument) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (c.destroying_) continue;
-        try {
-            c.on_message(name, argument);
-        } catch (const std::exception& ex) {
-            log::error("Exception in " + c.type_name() + " handling message '" + std::string(name) + "': " + ex.what());
-        }
+        guard(c.type_name(), "message '" + std::string(name) + "'", name_, [&] { c.on_message(name, argument); });
     }
 }
 

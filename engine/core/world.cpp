@@ -1,7 +1,11 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
+
+#include "engine/core/error_boundary.h"
+#include "engine/core/type_name.h"
 
 namespace engine {
 
@@ -38,15 +42,16 @@ World::~World() {
     persistent_.reset();
 }
 
+void World::add_system_of_type(std::type_index type, std::unique_ptr<System> system) {
+    if (systems_by_type_.count(type))
+        throw std::logic_error("the world has a " + demangle(type.name()) + " already");
+    systems_by_type_.emplace(type, system.get());
+    systems_.push_back(std::move(system));
+}
+
 template <class F>
 void World::guarded(Component& c, const char* hook, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& ex) {
-        log::error("Exception in " + c.type_name() + "." + hook + " on '" + c.object().name() + "': " + ex.what());
-    } catch (...) {
-        log::error("Exception in " + c.type_name() + "." + hook + " on '" + c.object().name() + "'");
-    }
+    guard(c.type_name(), hook, c.object().name(), std::forward<F>(call));
 }
 
 bool World::load_scene_now(int build_index) {

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -88,17 +90,26 @@ public:
     Object* find_with_tag(std::string_view tag) const;
     std::vector<Object*> find_all_with_tag(std::string_view tag) const;
 
+    // A world holds at most one system of each type: a second one would
+    // deliver every touch, sound or step twice. Adding one throws
+    // std::logic_error. Systems are called in the order they were added.
     template <class T>
     T& add_system(std::unique_ptr<T> system) {
         T& ref = *system;
-        systems_.push_back(std::move(system));
+        add_system_of_type(std::type_index(typeid(ref)), std::move(system));
         return ref;
     }
+    // The system of exactly this type, or null.
     template <class T>
     T* system() const {
-        for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const auto found = systems_by_type_.find(std::type_index(typeid(T)));
+        return found == systems_by_type_.end() ? nullptr : static_cast<T*>(found->second);
+    }
+    // The system of this type, added (made from `args`) when the world has none yet.
+    template <class T, class... Args>
+    T& ensure_system(Args&&... args) {
+        if (T* existing = system<T>()) return *existing;
+        return add_system(std::make_unique<T>(std::forward<Args>(args)...));
     }
 
     // Called by backends: hooks that systems deliver.
@@ -141,7 +152,10 @@ private:
     std::unique_ptr<Scene> templates_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> scene_;
+    void add_system_of_type(std::type_index type, std::unique_ptr<System> system);
+
     std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, System*> systems_by_type_;
 
     std::vector<Handle<Component>> pending_starts_;
     std::vector<Component*> running_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/component.h"
+#include "engine/core/error_boundary.h"
 #include "engine/core/log.h"
 #include "engine/time/clock.h"
 
@@ -59,13 +60,7 @@ void DelayedCalls::run_due() {
         } else {
             drop(*e);
         }
-        try {
-            e->call();
-        } catch (const std::exception& ex) {
-            log::error("Delayed call '" + e->name + "' of " + e->owner->type_name() + " failed: " + ex.what());
-        } catch (...) {
-            log::error("Delayed call '" + e->name + "' of " + e->owner->type_name() + " failed");
-        }
+        guard(e->owner->type_name(), "invoke '" + e->name + "'", e->owner->object().name(), e->call);
     }
     std::erase_if(entries_, [](const auto& e) { return e->dead; });
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/component.h"
+#include "engine/core/error_boundary.h"
 #include "engine/core/log.h"
 #include "engine/time/clock.h"
 
@@ -93,13 +94,7 @@ void RoutineScheduler::resume(Entry& e) {
 
     if (e.top.done()) {
         if (auto error = e.top.promise().error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& ex) {
-                log::error("Routine '" + e.name + "' of " + e.owner->type_name() + " failed: " + ex.what());
-            } catch (...) {
-                log::error("Routine '" + e.name + "' of " + e.owner->type_name() + " failed");
-            }
+            report_exception(e.owner->type_name(), "routine '" + e.name + "'", e.owner->object().name(), error);
         }
         finish(e);
     } else if (e.stop_requested) {

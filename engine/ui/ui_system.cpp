@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/error_boundary.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
@@ -68,14 +69,9 @@ PointerEvent UiSystem::pointer(World& world, int finger_id, Vec2 position) const
 template <class F>
 void UiSystem::deliver(Widget& control, std::string_view event, F&& call) const {
     // Named first: the call may take the control with it.
-    const std::string where = control.type_name() + " " + std::string(event) + " on '" + control.object().name() + "'";
-    try {
-        call();
-    } catch (const std::exception& ex) {
-        log::error("Exception in " + where + ": " + ex.what());
-    } catch (...) {
-        log::error("Exception in " + where);
-    }
+    const std::string type = control.type_name();
+    const std::string name = control.object().name();
+    guard(type, event, name, std::forward<F>(call));
 }
 
 void UiSystem::input(World& world) {

@@ -70,7 +70,7 @@ void DamageManager::Dead(std::int32_t suffix) {
         isDead = true;
         if (object().compare_tag("Enemy")) {
             _b_imAlive = false;
-            engine::log::info("Character died from this function");
+            engine::log::chatter(engine::LogLevel::info, "Character died from this function");
             _OnEnemyDeath.Invoke();
             // A body without a cry or a source to play it on dies silently.
             auto* voice = get_component<engine::AudioSource>();
@@ -80,7 +80,7 @@ void DamageManager::Dead(std::int32_t suffix) {
             }
             const int total = playerUtilityStore::GetTotalNoOfEnimiesKilled() + 1;
             playerUtilityStore::SetTotalNoOfEnimiesKilled(total);
-            engine::log::info("This much killed : " + std::to_string(total));
+            engine::log::chatter(engine::LogLevel::info, "This much killed : " + std::to_string(total));
             _gunCustom->SetNoOfEnimiesKilledThisLevel(_gunCustom->EnimiesKilledThisLevel + 1);
             if (_levelManager && _levelManager->_i_CurrentLevelNo == bomber_level && !_b_levelNiveOnceRun) {
                 auto* bomber = world().find_first<FriendKilledHook>();

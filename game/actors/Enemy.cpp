@@ -71,8 +71,8 @@ void Enemy::on_trigger_enter(engine::Collider& other) {
     if (!other.object().compare_tag("WayPoints")) return;
     currentIndex += 1;
     changeDirection = true;
-    engine::log::info(object().name() + " this obj name");
-    engine::log::info(std::to_string(currentIndex) + " its currenr index");
+    engine::log::chatter(engine::LogLevel::info, object().name() + " this obj name");
+    engine::log::chatter(engine::LogLevel::info, std::to_string(currentIndex) + " its currenr index");
     if (currentIndex >= static_cast<std::int32_t>(waypoint.size())) currentIndex = 0;
     _b_InAnyCollider = true;
 }

@@ -34,7 +34,7 @@ void AdsWrapper::on_start() {
     const int consent = engine::prefs::store().get_int(ConsentValue, 0);
     // The wrapper may be gone by the time the plug-in is ready, so the callback keeps only the value.
     engine::ad_mediation().initialise(units, consent == 1, [consent] {
-        engine::log::info("Initialized with consent : " + std::to_string(consent));
+        engine::log::chatter(engine::LogLevel::info, "Initialized with consent : " + std::to_string(consent));
     });
 }
 
@@ -72,7 +72,7 @@ void AdsWrapper::ShowInterstitial() { engine::ad_mediation().show_interstitial()
 void AdsWrapper::ShowRewardedAd(std::function<void()> success, std::function<void()> failure) {
     auto& plugin = engine::ad_mediation();
     const bool available = plugin.is_rewarded_ready(engine::AdNetwork::primary);
-    engine::log::info(std::string("manhoos : isRewardedAdAvailable : ") + (available ? "True" : "False"));
+    engine::log::chatter(engine::LogLevel::info, std::string("manhoos : isRewardedAdAvailable : ") + (available ? "True" : "False"));
     engine::RewardCallbacks callbacks{std::move(success), std::move(failure)};
     plugin.show_rewarded(available ? engine::AdNetwork::primary : engine::AdNetwork::fallback, std::move(callbacks));
 }
@@ -80,8 +80,8 @@ void AdsWrapper::ShowRewardedAd(std::function<void()> success, std::function<voi
 void AdsWrapper::RewardedAdNotAvailable() {
     auto& plugin = engine::ad_mediation();
     const bool fallback = plugin.fallback_present();
-    engine::log::info("Rewarded ad not available on the primary network");
-    engine::log::info(std::string("Fallback network present : ") + (fallback ? "True" : "False"));
+    engine::log::chatter(engine::LogLevel::info, "Rewarded ad not available on the primary network");
+    engine::log::chatter(engine::LogLevel::info, std::string("Fallback network present : ") + (fallback ? "True" : "False"));
     if (fallback) plugin.show_rewarded_with_last_callbacks(engine::AdNetwork::fallback);
 }
 
@@ -106,11 +106,11 @@ void AdsWrapper::HideCurrentBanner() {
 void AdsWrapper::ShowPreviousCurrentBanner() {
     if (!RespawnPreviousBanner) return;
     switch (_previousBanner) {
-    case CurrentBanner::Nothing: engine::log::info("No Ad to show"); break;
+    case CurrentBanner::Nothing: engine::log::chatter(engine::LogLevel::info, "No Ad to show"); break;
     case CurrentBanner::Smart: ShowBanner(_prevoisAdSize, _prevoisAdPos); break;
     case CurrentBanner::Big: ShowBigBanner(_prevoisAdSize, _prevoisAdPos); break;
     }
-    engine::log::info("we will show their ads again");
+    engine::log::chatter(engine::LogLevel::info, "we will show their ads again");
 }
 
 engine::Routine AdsWrapper::WaitForSecondsAndExecuteRealTime(float seconds, std::function<void()> action) {

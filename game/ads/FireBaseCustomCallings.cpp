@@ -4,6 +4,6 @@
 #include "game/ads/AnalyticsEvents.h"
 
 void FireBaseCustomCallings::LevelStartCall() {
-    engine::log::info("Calling firebase");
+    engine::log::chatter(engine::LogLevel::info, "Calling firebase");
     analytics_events::progression_started(1);
 }

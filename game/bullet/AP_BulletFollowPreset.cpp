@@ -61,5 +61,5 @@ void AP_BulletFollowPreset::TargetDetected(AS_Bullet& bullet, AS_BulletHiter& ta
 }
 
 void AP_BulletFollowPreset::TargetHited(AS_Bullet& /*bullet*/, AS_BulletHiter& /*target*/, engine::Vec3 /*point*/) {
-    engine::log::info("last ni tha tou yaha se mara hai hum ne");
+    engine::log::chatter(engine::LogLevel::info, "last ni tha tou yaha se mara hai hum ne");
 }

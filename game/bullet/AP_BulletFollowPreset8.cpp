@@ -72,7 +72,7 @@ void AP_BulletFollowPreset8::FirstDetected(AS_Bullet& bullet, AS_BulletHiter& ta
         blur.blur_amount = rig_blur_amount;
         rig.set_active(true);
         part_of<engine::AnimationController>(rig).play(rig_state);
-        engine::log::info("ye chal ra hai mere pas");
+        engine::log::chatter(engine::LogLevel::info, "ye chal ra hai mere pas");
         ActionCam->MainCamera->set_enabled(false);
         ActionCam->motionBlur->set_enabled(false);
         SetScopeCamerasEnabled(false);
@@ -129,7 +129,7 @@ void AP_BulletFollowPreset8::TargetHited(AS_Bullet& bullet, AS_BulletHiter& targ
 }
 
 engine::Routine AP_BulletFollowPreset8::WapasAjaoCameraKJunoonSe() {
-    engine::log::info("Bullet camera: back to the scope in 10 s if the bullet is still flying");
+    engine::log::chatter(engine::LogLevel::info, "Bullet camera: back to the scope in 10 s if the bullet is still flying");
     co_await engine::wait_real_seconds(camera_return_seconds);
 
     // A bullet on its last stretch toward the target it announced (the rig

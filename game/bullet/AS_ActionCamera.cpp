@@ -60,7 +60,7 @@ AS_ActionPreset* AS_ActionCamera::GetPresets() {
         _gunCustom &&
         _gunCustom->_f_NoOfEnimiesToKillThisLevel == static_cast<float>(_gunCustom->EnimiesKilledThisLevel + 1);
     if (completes_mission && lastRemainingHealthOfEnemy()) {
-        engine::log::error("yei final goli thi");
+        engine::log::chatter(engine::LogLevel::error, "yei final goli thi");
         return ActionPresets[0].get();
     }
     if (ActionPresets.size() < 2) return nullptr;

@@ -47,7 +47,7 @@ engine::RaycastHit AS_ActionPreset::PositionOnTerrain(engine::Vec3 position) {
     engine::RaycastHit result;
     result.point = position;
     if (!world().find_first<engine::TerrainCollider>()) {
-        engine::log::info("No Terrain");
+        engine::log::chatter(engine::LogLevel::info, "No Terrain");
         return result;
     }
     if (engine::PhysicsSystem* physics = engine::PhysicsSystem::of(world()))

@@ -199,7 +199,7 @@ void AS_Bullet::ProcessHit(const engine::RaycastHit& hit, Vec3 direction, bool f
         pushed->add_force(direction * static_cast<float>(HitForce), engine::ForceMode::force);
 
     AS_BulletHiter* hiter = struck.get_component<AS_BulletHiter>();
-    engine::log::info("is per laga hai : " + struck.name());
+    engine::log::chatter(engine::LogLevel::info, "is per laga hai : " + struck.name());
     struck.set_name("MujheGoliLagi");
 
     engine::Object* impact = nullptr;
@@ -209,7 +209,7 @@ void AS_Bullet::ProcessHit(const engine::RaycastHit& hit, Vec3 direction, bool f
     if (hiter) {
         if (hiter->ParticleHit) {
             impact = &world().instantiate(*hiter->ParticleHit, hit.point, struck.transform().rotation());
-            engine::log::info("ye nikala hum ne khon");
+            engine::log::chatter(engine::LogLevel::info, "ye nikala hum ne khon");
         }
         if (hiter->ParticleFlow) {
             flow = &world().instantiate(*hiter->ParticleFlow, transform().position(), struck.transform().rotation());

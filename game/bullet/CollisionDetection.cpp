@@ -5,5 +5,5 @@
 
 void CollisionDetection::on_trigger_enter(engine::Collider& other) {
     const std::string& name = other.object().name();
-    if (name == "AS_Bullet") engine::log::info(name + " ye bullets pakarli");
+    if (name == "AS_Bullet") engine::log::chatter(engine::LogLevel::info, name + " ye bullets pakarli");
 }

@@ -19,7 +19,7 @@ void buttonManager::on_start() {
     calculateLockedAndUnlockedScene();
     if (InFrontEnd()) UpdateTotalCoins();
     if (AdsMaster* ads = AdsMaster::Instance.get()) ads->ShowBanner();
-    engine::log::error("Menu controller started in '" + world().scenes().active_name() + "'");
+    engine::log::chatter(engine::LogLevel::error, "Menu controller started in '" + world().scenes().active_name() + "'");
 }
 
 void buttonManager::calculateLockedAndUnlockedScene() {
@@ -35,7 +35,7 @@ void buttonManager::calculateLockedAndUnlockedScene() {
 
 void buttonManager::byDefaultMaxLevelSet() {
     const int unlocked = playerUtilityStore::GetUnlockedLevelNo();
-    engine::log::info("given no : " + std::to_string(unlocked));
+    engine::log::chatter(engine::LogLevel::info, "given no : " + std::to_string(unlocked));
     playerUtilityStore::SetCurrentSelectedLevelNo(unlocked);
     ShowDescription(unlocked >= 2 && unlocked <= 10 ? unlocked : 1);
 }
@@ -60,12 +60,12 @@ void buttonManager::ButtonLevelSelect(int _level) {
 }
 
 void buttonManager::StartMission() {
-    engine::log::info("Start mission pressed");
-    engine::log::info("Loading level " + std::to_string(playerUtilityStore::GetCurrentSelectedLevelNo()));
+    engine::log::chatter(engine::LogLevel::info, "Start mission pressed");
+    engine::log::chatter(engine::LogLevel::info, "Loading level " + std::to_string(playerUtilityStore::GetCurrentSelectedLevelNo()));
     analytics_events::play();
     start_routine("waitForLoad", waitForLoad());
     if (AdsMaster* ads = AdsMaster::Instance.get()) ads->ShowInterstitia();
-    engine::log::error("Mission loading started");
+    engine::log::chatter(engine::LogLevel::error, "Mission loading started");
 }
 
 engine::Routine buttonManager::waitForLoad() {
@@ -80,7 +80,7 @@ void buttonManager::Play_From_levelScreen_btn() {
             world().scenes().load("Level_" + std::to_string(n));
             break;
         }
-    engine::log::info("ADS : analytics");
+    engine::log::chatter(engine::LogLevel::info, "ADS : analytics");
 }
 
 void buttonManager::PanelFadding() {
@@ -99,4 +99,4 @@ void buttonManager::gettingallbuttonsforanimations() {
         if (auto* tween = b->get_component<engine::OpenCloseTween>()) tween->play_open();
 }
 
-void buttonManager::RewardComplete() { engine::log::info("no rewarded option in game yet"); }
+void buttonManager::RewardComplete() { engine::log::chatter(engine::LogLevel::info, "no rewarded option in game yet"); }

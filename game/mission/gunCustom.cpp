@@ -108,7 +108,7 @@ void gunCustom::OpenGunMeshAccordingly() {
         if (mesh) mesh->set_active(false);
     if (static_cast<std::size_t>(id) < _go_GunMeshes.size() && _go_GunMeshes[static_cast<std::size_t>(id)])
         _go_GunMeshes[static_cast<std::size_t>(id)]->set_active(true);
-    engine::log::info("Equipped gun id : " + std::to_string(id));
+    engine::log::chatter(engine::LogLevel::info, "Equipped gun id : " + std::to_string(id));
     SetYourGunPropertiesAndParameters(id);
 }
 
@@ -136,7 +136,7 @@ void gunCustom::ShowRemainingBullets() {
     if (_i_ShootedBullets >= _i_availableBullets) {
         _btn_shootButton->interactable = false;
         start_routine("waitTillResultOfBullet", waitTillResultOfBullet());
-        engine::log::info("Level failed run");
+        engine::log::chatter(engine::LogLevel::info, "Level failed run");
         _b_stopDecreaseHealthRoutine = true;
     }
     _i_ShootedBullets += 1;
@@ -150,7 +150,7 @@ engine::Routine gunCustom::waitTillResultOfBullet() {
 void gunCustom::SetNoOfEnimiesKilledThisLevel(int no) {
     EnimiesKilledThisLevel = no;
     if (_f_NoOfEnimiesToKillThisLevel <= static_cast<float>(no)) {
-        engine::log::info("Level completed");
+        engine::log::chatter(engine::LogLevel::info, "Level completed");
         _b_stopDecreaseHealthRoutine = true;
         stop_routines("DecreaseHealth");
         if (!completionScheduled) {
@@ -169,7 +169,7 @@ void gunCustom::CalculateEnemiesDistances(engine::Vec3 bulletPosition) {
     FindAllTheClosestEnemies();
     for (const auto& e : Enemies)
         if (e)
-            engine::log::info("Distance b/w bullet and enemy is : " +
+            engine::log::chatter(engine::LogLevel::info, "Distance b/w bullet and enemy is : " +
                               std::to_string(engine::math::distance(e->transform().position(), bulletPosition)));
 }
 
@@ -181,7 +181,7 @@ engine::Routine gunCustom::ShowRemainingTime() {
     for (;;) {
         _f_remainingTime -= 1.0f;
         if (_f_remainingTime <= 0.0f) {
-            engine::log::info("finished the game");
+            engine::log::chatter(engine::LogLevel::info, "finished the game");
             LevelFailed();
         }
         const float minutes = std::floor(_f_remainingTime / 60.0f);
@@ -273,7 +273,7 @@ void gunCustom::LevelSelection_btn() {
     ShowOnlyPanel(_panellevelscreen);
     _soundManager->S_StopGamePlayBG();
     _soundManager->S_PlayMainMenuBG();
-    engine::log::error("Level selection opened from the mission");
+    engine::log::chatter(engine::LogLevel::error, "Level selection opened from the mission");
 }
 
 // --- outcome ---------------------------------------------------------------------
@@ -298,7 +298,7 @@ void gunCustom::LevelFailed(bool /*_b_civilianKilled*/) {
     _t_YouKilledCivilian->set_enabled(true);
     ShowOnlyPanel(_panellevelfailed);
     _soundManager->S_StopGamePlayBG();
-    engine::log::error("Mission failed: a wrong target was killed");
+    engine::log::chatter(engine::LogLevel::error, "Mission failed: a wrong target was killed");
     SomeLateFalseUI();
 }
 

@@ -10,11 +10,13 @@
 namespace game {
 
 void prepare_world(engine::World& world, const SceneContent& content) {
-    world.add_system(std::make_unique<engine::UiSystem>());
-    world.add_system(std::make_unique<engine::PhysicsSystem>());
-    world.add_system(std::make_unique<engine::AnimationSystem>());
-    world.add_system(std::make_unique<engine::AudioSystem>());
-    if (content.landscape) world.add_system(std::make_unique<ValleyPrefetch>());
+    // A caller that brought its own (the desktop's audio device, a test's
+    // interface driver) keeps it.
+    world.ensure_system<engine::UiSystem>();
+    world.ensure_system<engine::PhysicsSystem>();
+    world.ensure_system<engine::AnimationSystem>();
+    world.ensure_system<engine::AudioSystem>();
+    if (content.landscape) world.ensure_system<ValleyPrefetch>();
     add_game_scenes(world.scenes(), content);
 }
 

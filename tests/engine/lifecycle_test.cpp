@@ -167,11 +167,23 @@ TEST(Lifecycle, AThrowingHookIsLoggedWithComponentAndHookAndTheFrameGoesOn) {
         s.create_object("good").add_component<Recorder>(journal, "g");
     });
     engine::LogCapture log;
-    world.tick(0.01f);
-    world.tick(0.01f);
-    EXPECT_EQ(thrower->updates, 2);
-    EXPECT_EQ(log.count(engine::LogLevel::error, "Exception in Thrower.update on 'bad': boom"), 2u);
-    EXPECT_EQ(std::count(journal->begin(), journal->end(), "g.update"), 2);
+    for (int frame = 0; frame < 11; ++frame) world.tick(0.01f);
+    EXPECT_EQ(thrower->updates, 11);
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "g.update"), 11);
+    // Written once, and the repeats counted rather than flooding the log.
+    const std::string line = "Exception in Thrower.update on 'bad': boom";
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0].text, line);
+    EXPECT_EQ(log.lines()[1].text, line + " (repeated 10 times)");
+}
+
+TEST(Lifecycle, AWorldHoldsOneSystemOfEachType) {
+    World world;
+    struct Pass : engine::System {};
+    Pass& pass = world.add_system(std::make_unique<Pass>());
+    EXPECT_THROW(world.add_system(std::make_unique<Pass>()), std::logic_error);
+    EXPECT_EQ(world.system<Pass>(), &pass);
+    EXPECT_EQ(&world.ensure_system<Pass>(), &pass);
 }
 
 TEST(Lifecycle, AMissingReferenceEndsOnlyTheHookThatNeededIt) {

@@ -135,7 +135,8 @@ TEST_F(TimeFixture, AFailingRoutineIsLoggedAndEnds) {
     engine::LogCapture log;
     a->start_routine("f", a->failing());
     runner.run_frames(2);
-    EXPECT_TRUE(log.contains(engine::LogLevel::error, "Routine 'f' of Timers failed: lost"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::error, "Exception in Timers.routine 'f' on '"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::error, "': lost"));
     EXPECT_FALSE(a->has_routine("f"));
 }
 

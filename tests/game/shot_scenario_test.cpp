@@ -98,6 +98,7 @@ TEST(ShotInTheValley, TheBotPlaysLevelOneToTheCompletionPanel) {
     engine::UiDriver ui{runner};
     game::AutoplayBot bot{ui};
     playerUtilityStore::SetCurrentSelectedLevelNo(1);
+    engine::LogCapture log;
     ASSERT_TRUE(world.load_scene_now(1));
     runner.frame();
     // The player stands on the hide's deck, the animals on the valley floor.
@@ -106,6 +107,9 @@ TEST(ShotInTheValley, TheBotPlaysLevelOneToTheCompletionPanel) {
     EXPECT_EQ(world.find("Ground"), nullptr);
     EXPECT_TRUE(bot.play_mission());
     EXPECT_NE(world.find("LevelCompletePanel"), nullptr);
+    // The game's chatter aside, a whole mission writes no error and no warning.
+    for (const engine::LogLine& line : log.lines())
+        if (line.channel == engine::LogChannel::engine && line.level != engine::LogLevel::info) ADD_FAILURE() << line.text;
 }
 
 }  // namespace
