@@ -10,7 +10,8 @@ namespace {
 BodyPlan species_plan(DinosaurKind kind) {
     switch (kind) {
         case DinosaurKind::velociraptor:
-            // About 2 m from snout to tail tip, hip-high to a man's knee and a half.
+            // About 2 m from snout to tail tip, hip-high to a man's knee and a
+            // half; body_plan() grows the game's raptors to the size of legend.
             return {kind, false, 0.62f, 0.0f, 0.5f, 0.13f, 0.16f, 1, 0.3f, 0.055f, 55.0f, 0.27f, 0.055f, 0.07f,
                     5, 1.0f, 0.09f, 0.055f, 32.0f, 0.16f, 0.3f, 0.03f,
                     rgb(150, 112, 70), rgb(214, 196, 160), rgb(84, 58, 38), rgb(170, 60, 40), rgb(40, 36, 32), 1.3f};
@@ -59,7 +60,10 @@ BodyPlan body_plan(DinosaurKind kind, std::uint32_t seed) {
     BodyPlan p = species_plan(kind);
     Rng rng(derive_seed(seed, static_cast<std::uint32_t>(kind) + 1u));
     // Individuals differ by a few per cent in build and colour, never in kind.
-    const float size = rng.range(0.94f, 1.06f);
+    // The game's raptors are the films' size, not the fossils': a 2 m animal
+    // two hundred metres off is a speck even through a scope.
+    const float legend = kind == DinosaurKind::velociraptor ? 1.7f : 1.0f;
+    const float size = legend * rng.range(0.94f, 1.06f);
     p.hip_height *= size;
     p.shoulder_height *= size;
     p.torso_length *= size;

@@ -11,8 +11,11 @@ struct RenderSettings {
     engine::Vec3 horizon{0.70f, 0.79f, 0.88f};
     // Below the horizon the sky shows a hazy ground, so land never ends in a void.
     engine::Vec3 ground{0.36f, 0.36f, 0.22f};
-    // Exponential-squared fog towards the horizon colour, per metre.
-    float fog_density = 0.0016f;
+    // Exponential-squared fog towards the horizon colour, per metre beyond
+    // fog_start: the far ridges fade into the haze while every animal a level
+    // places (450 m at the farthest) stays clear through the scope.
+    float fog_density = 0.0032f;
+    float fog_start = 450.0f;
     // Ambient light from the sky above and bounced from the ground below.
     engine::Vec3 sky_ambient{0.40f, 0.46f, 0.56f};
     engine::Vec3 ground_ambient{0.24f, 0.22f, 0.16f};

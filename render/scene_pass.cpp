@@ -25,6 +25,7 @@ layout(location = 9) in vec4 a_base_color;
 uniform mat4 u_view_projection;
 uniform vec3 u_camera_position;
 uniform float u_fog_density;
+uniform float u_fog_start;
 // The normal, and in w how much of the colour the fog leaves (worked out per
 // vertex: it changes slowly over a triangle).
 out vec4 v_normal_fog;
@@ -33,7 +34,7 @@ flat out float v_emissive;
 void main() {
     vec4 p = vec4(a_position, 1.0);
     vec3 world = vec3(dot(a_row0, p), dot(a_row1, p), dot(a_row2, p));
-    float d = length(world - u_camera_position) * u_fog_density;
+    float d = max(length(world - u_camera_position) - u_fog_start, 0.0) * u_fog_density;
     v_normal_fog = vec4(mat3(a_normal0.xyz, a_normal1.xyz, a_normal2.xyz) * a_normal, exp(-d * d));
     v_color = a_color * a_base_color;
     v_emissive = a_normal0.w;
@@ -131,6 +132,7 @@ ScenePass::ScenePass(GlFlavour flavour) : program_(flavour, "lit mesh", vertex_s
     u_ground_ambient_ = program_.uniform("u_ground_ambient");
     u_fog_color_ = program_.uniform("u_fog_color");
     u_fog_density_ = program_.uniform("u_fog_density");
+    u_fog_start_ = program_.uniform("u_fog_start");
 }
 
 ScenePass::~ScenePass() {
@@ -220,6 +222,7 @@ void ScenePass::set_frame_uniforms(const engine::Mat4& view_projection, engine::
     glUniform3fv(u_ground_ambient_, 1, glm::value_ptr(settings.ground_ambient));
     glUniform3fv(u_fog_color_, 1, glm::value_ptr(settings.horizon));
     glUniform1f(u_fog_density_, settings.fog_density);
+    glUniform1f(u_fog_start_, settings.fog_start);
     cull_ = front_ = unlit_ = -1;
 }
 

@@ -131,7 +131,7 @@ private:
     // Render state as last set, to skip repeats; -1 unknown.
     int cull_ = -1, front_ = -1, unlit_ = -1;
     GLint u_view_projection_ = -1, u_unlit_ = -1, u_camera_position_ = -1, u_sun_direction_ = -1, u_sun_color_ = -1,
-          u_sky_ambient_ = -1, u_ground_ambient_ = -1, u_fog_color_ = -1, u_fog_density_ = -1;
+          u_sky_ambient_ = -1, u_ground_ambient_ = -1, u_fog_color_ = -1, u_fog_density_ = -1, u_fog_start_ = -1;
 };
 
 }  // namespace render

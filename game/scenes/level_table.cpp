@@ -60,7 +60,7 @@ std::vector<LevelRow> make_table() {
          {target("ankylosaurus", -20, 230), wrong("velociraptor", 35, 200), wrong("velociraptor", 60, 240)},
          crosswind(-0.4f), valley(4)},
         {5, 2, 6, 900, -45, 45, hill,
-         {target("velociraptor", 50, 220), target("velociraptor", -55, 250), wrong("stegosaurus", 0, 200)},
+         {target("velociraptor", 50, 170), target("velociraptor", -55, 185), wrong("stegosaurus", 0, 200)},
          crosswind(0.5f), valley(5)},
         {6, 2, 6, 1000, -45, 45, hill,
          {target("stegosaurus", -35, 240), target("stegosaurus", 40, 260), wrong("parasaurolophus", 0, 280)},
@@ -84,8 +84,8 @@ std::vector<LevelRow> make_table() {
         // Four targets with six bullets: two misses at most. The valley's
         // poachers turn on the sniper at the first shot.
         {12, 4, 6, 1600, -60, 60, hill,
-         {target("velociraptor", -70, 260), target("velociraptor", -20, 300), target("velociraptor", 30, 280),
-          target("velociraptor", 80, 320)},
+         {target("velociraptor", -60, 150), target("velociraptor", -20, 185), target("velociraptor", 25, 165),
+          target("velociraptor", 65, 180)},
          crosswind(1.2f), valley(12), {}, {on_first_shot("Level_12_AlertEnemies")}},
         {13, 1, 5, 1700, -60, 60, hill, {target("spinosaurus", 10, 360), wrong("stegosaurus", -60, 330)},
          crosswind(-1.3f), valley(13), {}, {on_first_shot("Level_13_AlertEnemies")}},

@@ -36,7 +36,7 @@ struct Size {
 
 // Snout to tail tip, in metres.
 const Size sizes[] = {
-    {DinosaurKind::velociraptor, 1.6f, 2.6f},  {DinosaurKind::ankylosaurus, 6.0f, 9.0f},
+    {DinosaurKind::velociraptor, 3.4f, 4.6f},  {DinosaurKind::ankylosaurus, 6.0f, 9.0f},
     {DinosaurKind::stegosaurus, 7.0f, 10.5f},  {DinosaurKind::parasaurolophus, 8.0f, 11.5f},
     {DinosaurKind::brontosaurus, 18.0f, 27.0f}, {DinosaurKind::carnotaurus, 6.5f, 9.0f},
     {DinosaurKind::spinosaurus, 12.0f, 17.0f},
