@@ -7,64 +7,83 @@
 #include "engine/core/world.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/runner/headless_runner.h"
+#include "engine/ui/slider.h"
 #include "game/actors/DamageManager.h"
 #include "game/actors/Hit_Body.h"
+#include "game/actors/Hit_Head.h"
+#include "game/bullet/AS_Bullet.h"
+#include "game/bullet/AS_Environment.h"
+#include "game/bullet/AS_SniperManager.h"
+#include "game/bullet/bullet_path.h"
+#include "game/mission/gunCustom.h"
+#include "game/rifle/Gun.h"
 
 namespace game {
 
 namespace {
 constexpr int finger = 7;
-// The rifles' muzzle speed, for holding over at long range.
-constexpr float muzzle_speed = 790.0f;
 
 engine::World& world_of(engine::UiDriver& ui) { return ui.runner().world(); }
+
+float yaw_of(engine::Vec3 v) { return std::atan2(v.x, v.z) * engine::math::rad_to_deg; }
+float pitch_of(engine::Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * engine::math::rad_to_deg; }
 
 // Yaw and pitch (degrees) from the camera's view to a point; positive means right and up.
 engine::Vec2 aim_error(const engine::Camera& camera, engine::Vec3 point) {
     const engine::Transform& t = camera.transform();
     const engine::Vec3 to = point - t.position();
     const engine::Vec3 forward = t.forward();
-    const auto yaw_of = [](engine::Vec3 v) { return std::atan2(v.x, v.z) * engine::math::rad_to_deg; };
-    const auto pitch_of = [](engine::Vec3 v) {
-        return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * engine::math::rad_to_deg;
-    };
     return {engine::math::delta_angle(yaw_of(forward), yaw_of(to)), pitch_of(to) - pitch_of(forward)};
 }
-// Where to hold the centre of the view on a zone: a point of its capsule
-// that the view sees directly (the head or a leg may hide the middle of the
-// body), raised for the bullet's drop as far as the body allows, so that the
-// rifle still sees the body under its centre ray.
-engine::Vec3 aim_point(engine::World& world, const engine::Camera& camera, const engine::Object& zone) {
+
+// The middle of a zone's capsule, or its object's position.
+engine::Vec3 zone_centre(const engine::Object& zone) {
     const auto* capsule = zone.get_component<engine::CapsuleCollider>();
-    const engine::Transform& t = zone.transform();
-    if (!capsule) return t.position();
+    return capsule ? zone.transform().transform_point(capsule->center) : zone.transform().position();
+}
+
+// A point of the zone's capsule that `eye` sees directly (a head or a leg
+// may hide the middle of the body), or its middle when none is seen.
+engine::Vec3 visible_point(engine::World& world, engine::Vec3 eye, const engine::Object& zone) {
+    const auto* capsule = zone.get_component<engine::CapsuleCollider>();
+    auto* physics = engine::PhysicsSystem::of(world);
+    if (!capsule || !physics) return zone_centre(zone);
     engine::Vec3 axis(0.0f);
     axis[capsule->direction] = 1.0f;
     const float along = 0.5f * std::max(capsule->height - 2.0f * capsule->radius, 0.0f);
-    const float radius = capsule->radius * t.lossy_scale().y;
-    auto* physics = engine::PhysicsSystem::of(world);
-    const engine::Vec3 eye = camera.transform().position();
-    const auto sees_zone = [&](engine::Vec3 point) {
-        if (!physics) return true;
-        // From the near plane, as the view sees it: the eye itself sits in the shooter's capsule.
-        const engine::Vec3 direction = engine::math::normalized(point - eye);
-        const auto hit = physics->raycast(eye + direction * camera.near_clip, direction);
-        return hit && hit->object.get() == &zone;
-    };
+    const float radius = capsule->radius * zone.transform().lossy_scale().y;
     for (const float a : {0.0f, -0.5f, 0.5f, -0.9f, 0.9f})
         for (const float u : {0.0f, -0.4f, 0.4f}) {
-            const engine::Vec3 point = t.transform_point(capsule->center + axis * (a * along)) +
-                                       engine::Vec3(0.0f, u * radius, 0.0f);
-            const float flight = engine::math::distance(eye, point) / muzzle_speed;
-            const float drop = 0.5f * 9.81f * flight * flight;
-            const engine::Vec3 held = point + engine::Vec3(0.0f, std::min(drop, (0.7f - u) * radius), 0.0f);
-            if (sees_zone(held)) return held;
+            const engine::Vec3 point =
+                zone.transform().transform_point(capsule->center + axis * (a * along)) + engine::Vec3(0.0f, u * radius, 0.0f);
+            const engine::Vec3 direction = engine::math::normalized(point - eye);
+            // From just outside the sniper's own body.
+            const auto hit = physics->raycast(eye + direction * 1.0f, direction);
+            if (hit && hit->object.get() == &zone) return point;
         }
-    return t.transform_point(capsule->center);
+    return zone_centre(zone);
+}
+
+// How wide a zone looks from `eye`, degrees: the capsule's radius.
+float zone_half_angle(const engine::Object& zone, engine::Vec3 eye) {
+    const auto* capsule = zone.get_component<engine::CapsuleCollider>();
+    const float radius = capsule ? capsule->radius * zone.transform().lossy_scale().y : 0.3f;
+    return std::atan2(radius, engine::math::distance(eye, zone_centre(zone))) * engine::math::rad_to_deg;
+}
+
+// The body a struck collider belongs to.
+const DamageManager* struck_body(const engine::RaycastHit& hit) {
+    return hit.object ? hit.object->get_component_in_parent<DamageManager>() : nullptr;
 }
 }  // namespace
+
+Gun* AutoplayBot::rifle() const {
+    gunCustom* mission = world_of(ui_).find_first<gunCustom>();
+    return mission && mission->_gun ? mission->_gun.get() : nullptr;
+}
 
 bool AutoplayBot::close_briefing(int max_frames) {
     engine::World& world = world_of(ui_);
@@ -76,16 +95,27 @@ engine::Object* AutoplayBot::nearest_target_zone() const {
     engine::World& world = world_of(ui_);
     const engine::Camera* camera = engine::Camera::main(world);
     if (!camera) return nullptr;
+    const gunCustom* mission = world.find_first<gunCustom>();
+    const Gun* gun = rifle();
+    const int damage = gun && gun->Bullets ? gun->Bullets->get_component<AS_Bullet>()->Damage : 100;
     engine::Object* best = nullptr;
     float best_distance = std::numeric_limits<float>::infinity();
     for (engine::Object* target : world.find_all_with_tag("Enemy")) {
-        const auto* damage = target->get_component<DamageManager>();
-        auto* zone = target->get_component_in_children<Hit_Body>();
-        if (!damage || damage->hp <= 0 || !zone) continue;
+        const auto* body = target->get_component<DamageManager>();
+        auto* body_zone = target->get_component_in_children<Hit_Body>();
+        if (!body || body->hp <= 0 || !body_zone) continue;
+        engine::Object* zone = &body_zone->object();
+        // Where the bullets left cannot kill it through the body and one
+        // head shot can, it takes the harder shot.
+        const int bullets_left = mission ? mission->_i_availableBullets - mission->_i_ShootedBullets + 1 : 1;
+        auto* head = target->get_component_in_children<Hit_Head>();
+        if (head && static_cast<long long>(body_zone->DamageMult) * std::max(bullets_left, 1) < body->hp &&
+            head->DamageMult * static_cast<float>(damage) >= static_cast<float>(body->hp))
+            zone = &head->object();
         const float d = engine::math::distance(camera->transform().position(), zone->transform().position());
         if (d < best_distance) {
             best_distance = d;
-            best = &zone->object();
+            best = zone;
         }
     }
     return best;
@@ -108,21 +138,73 @@ void AutoplayBot::lift() {
     finger_down_ = false;
 }
 
+void AutoplayBot::raise_scope() {
+    engine::World& world = world_of(ui_);
+    engine::Object* slider_object = world.find("ZoomSlider");
+    if (!slider_object) return;
+    const auto* slider = slider_object->get_component<engine::Slider>();
+    if (!slider || slider->value() >= slider->max_value) return;
+    // A thumb slides the zoom all the way up, as a player would.
+    const auto at = ui_.center_of("ZoomSlider");
+    if (!at) return;
+    ui_.drag("ZoomSlider", {-200.0f, 0.0f}, {205.0f, 0.0f}, 12);
+    // The scope's field of view eases in over a few frames.
+    ui_.runner().run_frames(40);
+}
+
 bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
     engine::World& world = world_of(ui_);
     const auto pad = ui_.center_of("LookPad");
     if (!pad) return false;
     const engine::Handle<engine::Object> target(const_cast<engine::Object&>(zone));
+    const Gun* gun = rifle();
+    const AS_Bullet* bullet = gun && gun->Bullets ? gun->Bullets->get_component<AS_Bullet>() : nullptr;
+    const float speed = bullet ? bullet->MuzzleVelocity : 790.0f;
+    const auto* bullet_body = gun && gun->Bullets ? gun->Bullets->get_component<engine::Rigidbody>() : nullptr;
+    auto* physics = engine::PhysicsSystem::of(world);
+    const engine::Vec3 gravity =
+        physics && (!bullet_body || bullet_body->use_gravity) ? physics->gravity() : engine::Vec3(0.0f);
+    const engine::Vec3 wind = AS_SniperKit::Environment ? AS_SniperKit::Environment->WindSpeed : engine::Vec3(0.0f);
+
+    engine::Vec3 last = zone_centre(zone);
+    engine::Vec3 velocity(0.0f);
+    // Where on the zone to hold, as seen from the sniper's spot: refreshed
+    // now and then as the animal turns.
+    engine::Vec3 offset(0.0f);
     int steady = 0;
     for (int frame = 0; frame < max_frames && target; ++frame) {
         const engine::Camera* camera = engine::Camera::main(world);
-        if (!camera) break;
-        const engine::Vec2 error = aim_error(*camera, aim_point(world, *camera, *target));
-        // Close enough and resting on the body: hold still until the view has settled there.
-        if (std::abs(error.x) < 0.05f && std::abs(error.y) < 0.05f && on_target(*target)) {
+        if (!camera || !world.find("ShootButton")) break;
+        // The animal's ground velocity, smoothed over a few frames.
+        const engine::Vec3 now = zone_centre(*target);
+        const float dt = world.clock().delta_time();
+        if (dt > 0.0f) velocity = engine::math::lerp(velocity, (now - last) / dt, 0.3f);
+        last = now;
+        // Lead it by the flight, hold over for the drop, into the wind.
+        const engine::Vec3 eye = camera->transform().position();
+        if (frame % 15 == 0) offset = visible_point(world, eye, *target) - now;
+        engine::Vec3 aim = now + offset;
+        for (int i = 0; i < 3; ++i) {
+            const float flight = engine::math::distance(eye, aim) / speed;
+            aim = now + offset + velocity * flight - 0.5f * (gravity + wind) * flight * flight;
+        }
+        const engine::Vec2 error = aim_error(*camera, aim);
+        const float tolerance = 0.3f * zone_half_angle(*target, eye);
+        if (std::abs(error.x) < tolerance && std::abs(error.y) < tolerance) {
             lift();
+            // Only with the path clear of every wrong animal.
+            bool clear = true;
+            if (physics) {
+                const BulletLaunch launch{eye, camera->transform().forward() * speed, gravity, wind};
+                const auto not_the_sniper = [](const engine::RaycastHit& h) { return !h.object || h.object->tag() != "Player"; };
+                if (const auto hit =
+                        first_hit_on_path(*physics, launch, 2000.0f, engine::default_raycast_layers, not_the_sniper))
+                    if (const DamageManager* struck = struck_body(*hit))
+                        clear = struck->object().tag() != "pedestrian" ||
+                                struck == target->get_component_in_parent<DamageManager>();
+            }
+            if (clear && ++steady >= 3) return true;
             ui_.runner().frame();
-            if (on_target(*target) && ++steady >= 10) return true;
             continue;
         }
         steady = 0;
@@ -142,12 +224,17 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
         ui_.runner().frame();
     }
     lift();
-    return target && on_target(*target);
+    return false;
 }
 
-bool AutoplayBot::fire() { return ui_.tap("ShootButton"); }
+bool AutoplayBot::fire() {
+    if (!ui_.tap("ShootButton")) return false;
+    ++shots_;
+    return true;
+}
 
 bool AutoplayBot::shoot_nearest_target() {
+    raise_scope();
     engine::Object* zone = nearest_target_zone();
     if (!zone || !aim_at(*zone)) return false;
     return fire();

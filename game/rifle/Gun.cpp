@@ -14,6 +14,11 @@
 #include "engine/render/camera.h"
 #include "game/actors/DamageManager.h"
 #include "game/actors/Hit_Body.h"
+#include "game/actors/Hit_Head.h"
+#include "game/bullet/AS_Bullet.h"
+#include "game/bullet/AS_Environment.h"
+#include "game/bullet/AS_SniperManager.h"
+#include "game/bullet/bullet_path.h"
 #include "game/mission/gunCustom.h"
 #include "game/rifle/CharacterMotor.h"
 #include "game/rifle/FPSController.h"
@@ -253,24 +258,24 @@ void Gun::FireBullet(const engine::Ray& centre) {
         }
         return;
     }
-    if (auto* physics = engine::PhysicsSystem::of(world())) {
-        const auto hit = physics->raycast(centre.origin, centre.direction, engine::PhysicsSystem::infinity,
-                                          engine::default_raycast_layers);
-        if (hit && hit->object && hit->object->get_component<Hit_Body>()) finalBreath = checkFinalHealth(*hit->object);
-    }
     _gunCustom->ShowRemainingBullets();
 
     engine::Camera& camera = *NormalCamera;
     const engine::Vec2 screen = world().screen_size();
     const Vec3 spawn = camera.screen_to_world_point(
         {static_cast<float>(static_cast<int>(screen.x) / 2), static_cast<float>(static_cast<int>(screen.y) / 2), 0.0f});
-    engine::Object& bullet = world().instantiate(*Bullets, spawn, camera.transform().rotation());
     const int rx = random().range(-Spread, Spread);
     const int ry = random().range(-Spread, Spread);
     const int rz = random().range(-Spread, Spread);
-    bullet.transform().set_forward(camera.transform().forward() +
-                                   Vec3(0.001f * (Offset.x + static_cast<float>(rx)),
-                                        0.001f * (Offset.y + static_cast<float>(ry)), 0.001f * static_cast<float>(rz)));
+    const Vec3 heading = camera.transform().forward() +
+                         Vec3(0.001f * (Offset.x + static_cast<float>(rx)),
+                              0.001f * (Offset.y + static_cast<float>(ry)), 0.001f * static_cast<float>(rz));
+    // The kill is predicted where this bullet will really strike, after its
+    // drop and the wind, not where the straight centre line points; and a
+    // shot that meets no body predicts no kill, whatever the last one did.
+    finalBreath = PredictKill(spawn, heading, centre);
+    engine::Object& bullet = world().instantiate(*Bullets, spawn, camera.transform().rotation());
+    bullet.transform().set_forward(heading);
     world().destroy(bullet, LifeTimeBullet);
 
     if (MuzzleFX && MuzzlePoint) {
@@ -288,6 +293,42 @@ void Gun::EjectShell() {
         body->add_torque(shell_spin * engine::math::euler_angles(random().rotation()));
     }
     world().destroy(shell, shell_life);
+}
+
+bool Gun::PredictKill(Vec3 spawn, Vec3 heading, const engine::Ray& centre) {
+    auto* physics = engine::PhysicsSystem::of(world());
+    if (!physics) return false;
+    const AS_Bullet* flight = Bullets->get_component<AS_Bullet>();
+    const auto* body = Bullets->get_component<engine::Rigidbody>();
+    std::optional<engine::RaycastHit> hit;
+    if (flight) {
+        game::BulletLaunch launch;
+        launch.origin = spawn;
+        launch.velocity = engine::math::normalized(heading) * flight->MuzzleVelocity;
+        if (body && body->use_gravity) launch.gravity = physics->gravity();
+        if (AS_SniperKit::Environment) launch.wind = AS_SniperKit::Environment->WindSpeed;
+        // It flies through what the bullet itself ignores: the sniper's own body.
+        const auto stops = [flight](const engine::RaycastHit& h) {
+            return !h.object || std::find(flight->IgnoreTag.begin(), flight->IgnoreTag.end(), h.object->tag()) ==
+                                    flight->IgnoreTag.end();
+        };
+        hit = game::first_hit_on_path(*physics, launch, flight->MuzzleVelocity * LifeTimeBullet,
+                                      engine::default_raycast_layers, stops);
+    } else {
+        hit = physics->raycast(centre.origin, centre.direction, engine::PhysicsSystem::infinity,
+                               engine::default_raycast_layers);
+    }
+    if (!hit || !hit->object) return false;
+    if (hit->object->get_component<Hit_Body>()) return checkFinalHealth(*hit->object);
+    // A head shot kills as surely as a body shot, and is the one the hardest
+    // levels ask for.
+    const Hit_Head* head = hit->object->get_component<Hit_Head>();
+    if (!head || !head->damageManage || !flight) return false;
+    const DamageManager& body_hit = *head->damageManage;
+    const auto damage = static_cast<long long>(head->DamageMult * static_cast<float>(flight->Damage));
+    if (body_hit.hp <= 0 || static_cast<long long>(body_hit.hp) - damage > 0) return false;
+    if (auto* clips = body_hit.object().get_component<engine::ClipPlayer>()) clips->set_enabled(false);
+    return true;
 }
 
 bool Gun::checkFinalHealth(engine::Object& enemybody) {

@@ -119,6 +119,10 @@ public:
     void SetActive(bool active);
     // Whether a body-zone hit on `enemybody` kills; a doomed target is frozen first.
     bool checkFinalHealth(engine::Object& enemybody);
+    // Whether a bullet fired from `spawn` along `heading` will kill what it
+    // strikes first on its real path (freezing that body as checkFinalHealth
+    // does); without a bullet to fly, along the straight centre ray.
+    bool PredictKill(engine::Vec3 spawn, engine::Vec3 heading, const engine::Ray& centre);
 
 private:
     void on_create() override;

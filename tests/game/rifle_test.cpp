@@ -532,7 +532,7 @@ TEST_F(RifleRange, KillPredictionFreezesABodyThatThisHitKillsAndLeavesOthers) {
     }
 }
 
-TEST_F(RifleRange, AShotThatMissesEveryBodyZoneKeepsThePreviousPrediction) {
+TEST_F(RifleRange, AShotThatMissesEveryBodyZonePredictsNoKillWhateverTheLastOneDid) {
     for (const bool before : {true, false}) {
         load({}, [](engine::Scene& scene) { add_body(scene, {1, 1, true}); });
         camera->transform().set_euler_angles({0.0f, 90.0f, 0.0f});
@@ -540,7 +540,7 @@ TEST_F(RifleRange, AShotThatMissesEveryBodyZoneKeepsThePreviousPrediction) {
         gun->finalBreath = before;
         gun->Shoot();
         EXPECT_EQ(bullets_spawned(), 1);
-        EXPECT_EQ(gun->finalBreath, before);
+        EXPECT_FALSE(gun->finalBreath);
         EXPECT_TRUE(world.find("Dino")->get_component<engine::ClipPlayer>()->enabled());
     }
 }
