@@ -8,6 +8,8 @@
 
 #include "game/actors/DamageManager.h"
 #include "game/actors/Hit_Body.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "engine/prefs/scoped_prefs.h"
@@ -63,6 +65,37 @@ TEST_F(Shot, AShotThatLeavesTargetsStandingKeepsNormalTime) {
     EXPECT_EQ(mission->EnimiesKilledThisLevel, 1);
     EXPECT_FLOAT_EQ(slowest, 1.0f);
     EXPECT_FALSE(active("LevelCompletePanel"));
+}
+
+// With one kill left, the corpse of the first kill under the crosshair is no
+// last kill: the shot is seen through the scope at normal speed (staged as the
+// final kill, its bullet camera would wait for a death that never comes).
+TEST_F(Shot, AShotAtTheCorpseOfAnEarlierKillIsNotStagedAsTheLastKill) {
+    load_level(2);  // two velociraptors to kill
+    ASSERT_TRUE(bot.close_briefing());
+    engine::Object* zone = bot.nearest_target_zone();
+    ASSERT_NE(zone, nullptr);
+    const engine::Handle<engine::Object> first(*zone);
+    const engine::Handle<DamageManager> corpse = zone->get_component<Hit_Body>()->damageManage;
+    ASSERT_TRUE(bot.aim_at(*first));
+    ASSERT_TRUE(bot.fire());
+    ASSERT_GT(seconds_until([&] { return corpse->isDead; }, 10.0), 0.0);
+    // The body lies still and the rifle is ready again.
+    ASSERT_GT(seconds_until([&] { return active("ShootButton") && active("InGamePanel"); }, 10.0), 0.0);
+    runner.run_seconds(3.0);
+
+    engine::LogCapture log;
+    ASSERT_TRUE(bot.aim_at(*first));
+    float slowest = 1.0f;
+    runner.set_input_script([&](engine::Input&, std::uint64_t) { slowest = std::min(slowest, world.clock().time_scale()); });
+    ASSERT_TRUE(bot.fire());
+    runner.run_seconds(5.0);
+    runner.set_input_script({});
+    EXPECT_FALSE(log.contains("yei final goli thi"));
+    EXPECT_FLOAT_EQ(slowest, 1.0f);
+    EXPECT_TRUE(world.find("FPSCamera")->get_component<engine::Camera>()->enabled());
+    EXPECT_TRUE(active("InGamePanel"));
+    EXPECT_EQ(mission->EnimiesKilledThisLevel, 1);
 }
 
 TEST_F(Shot, ShootingTheWrongDinosaurFailsTheMission) {
