@@ -74,7 +74,8 @@ void Enemy_dino::Bite() {
     // It turns about the vertical only: the player stands higher, on the hide's deck.
     engine::Vec3 toward = destination->transform().position() - transform().position();
     toward.y = 0.0f;
-    if (engine::math::magnitude(toward) > engine::math::epsilon) transform().set_rotation(engine::math::look_rotation(toward));
+    if (engine::math::magnitude(toward) > engine::math::epsilon)
+        transform().set_rotation(engine::math::look_rotation(toward));
     navMesh->speed = 0.0f;
     navMesh->set_enabled(false);
     if (attackSound && AS) AS->play_one_shot(attackSound);
@@ -160,7 +161,8 @@ void Enemy_dino::MatchClipToMotion() {
             state->speed = ground_speed / at_rate_one;
         return;
     }
-    const bool arrived = !navMesh || !navMesh->has_path() || navMesh->remaining_distance() <= navMesh->stopping_distance;
+    const bool arrived =
+        !navMesh || !navMesh->has_path() || navMesh->remaining_distance() <= navMesh->stopping_distance;
     const std::string& showing = anim->current_clip();
     if (arrived && (showing == clip_name(Clip::Walk) || showing == clip_name(Clip::Run))) Show(clip_name(Clip::Idle1));
 }

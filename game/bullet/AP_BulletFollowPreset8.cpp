@@ -142,7 +142,8 @@ engine::Routine AP_BulletFollowPreset8::WapasAjaoCameraKJunoonSe() {
     engine::Object* flying = world().find(live_bullet_name);
     if (!flying) co_return;
     const auto* flight = flying->get_component<AS_Bullet>();
-    const actionCam* rig = flight && flight->CustomCamAnim ? flight->CustomCamAnim->get_component<actionCam>() : nullptr;
+    const actionCam* rig =
+        flight && flight->CustomCamAnim ? flight->CustomCamAnim->get_component<actionCam>() : nullptr;
     if (rig && rig->ObjectLookAt == engine::Handle<engine::Object>(*flying)) co_return;
     world().destroy(*flying);
 }
