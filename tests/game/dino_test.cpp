@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "engine/animation/bone_search.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -20,9 +23,20 @@
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/runner/headless_runner.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/sphere_collider.h"
 #include "game/actors/DamageManager.h"
+#include "game/actors/EnterExitScrpt.h"
 #include "game/actors/Enemy_dino.h"
+#include "game/actors/Hit_Body.h"
+#include "game/actors/PlayerDamage.h"
+#include "game/scenes/bullet_template.h"
 #include "game/scenes/game_world.h"
+#include "game/scenes/level_table.h"
+#include "game/scenes/species_table.h"
+#include "game/scenes/target_body.h"
+#include "support/level_fixture.h"
 
 namespace {
 
@@ -352,6 +366,151 @@ TEST_F(Dino, AMissingWaypointAgentOrPlayerLeavesTheAnimalStandingWithOneWarning)
     dino->animalAlert(5);
     runner.frame();
     EXPECT_EQ(requested(), player_spot);
+}
+
+// --- in the level ---------------------------------------------------------------
+
+struct LevelAnimals : test::LevelFixture {
+    // Every animal of a level object, in the order of its row.
+    std::vector<Object*> animals_of(int level) {
+        std::vector<Object*> out;
+        Object* holder = nullptr;
+        world.scene().for_each_object(
+            [&](Object& o) {
+                if (o.name() == "Level" + std::to_string(level)) holder = &o;
+            },
+            true);
+        for (int i = 0; holder && i < holder->child_count(); ++i)
+            if (holder->child(i).get_component<Enemy_dino>()) out.push_back(&holder->child(i));
+        return out;
+    }
+    Object& body_of(const game::Animal& animal, Vec3 at) {
+        return game::build_target_body(world.scene(), nullptr, animal, at, content);
+    }
+    // A bullet of the rifles' template from `from` into the animal's body zone.
+    void shoot(Vec3 from, Object& animal) {
+        auto* zone = animal.get_component_in_children<Hit_Body>();
+        const Vec3 at = zone->transform().transform_point(zone->object().get_component<engine::CapsuleCollider>()->center);
+        const Handle<Object> bullet = game::build_bullet_template(world);
+        world.instantiate(*bullet, from, engine::math::look_rotation(at - from));
+    }
+};
+
+TEST_F(LevelAnimals, EveryAnimalOfEveryLevelWandersItsWaypointsWithItsSpeciesNumbers) {
+    load_level(1);
+    for (const game::LevelRow& row : game::level_table()) {
+        const std::vector<Object*> animals = animals_of(row.number);
+        ASSERT_EQ(animals.size(), row.animals.size()) << "level " << row.number;
+        for (std::size_t i = 0; i < animals.size(); ++i) {
+            SCOPED_TRACE("level " + std::to_string(row.number) + " animal " + std::to_string(i));
+            const game::Animal& animal = row.animals[i];
+            const game::SpeciesRow& species = game::species_row(animal.species);
+            Object& root = *animals[i];
+            const auto& agent = *root.get_component<engine::NavMeshAgent>();
+            EXPECT_FLOAT_EQ(agent.radius, species.agent_radius);
+            EXPECT_FLOAT_EQ(agent.height, species.agent_height);
+            const auto& d = *root.get_component<Enemy_dino>();
+            EXPECT_EQ(d.isWalking, animal.walking);
+            EXPECT_FLOAT_EQ(d.walkSpeed, species.walk_speed);
+            EXPECT_FLOAT_EQ(d.runSpeed, species.run_speed);
+            EXPECT_FLOAT_EQ(d.walkClipSpeed, species.walk_clip_speed);
+            EXPECT_FLOAT_EQ(d.runClipSpeed, species.run_clip_speed);
+            EXPECT_EQ(d.stoppingDistance, species.stopping_distance);
+            EXPECT_TRUE(d.deathSound);
+            EXPECT_EQ(root.get_component<DamageManager>()->isAttack, species.charges);
+            // Its waypoints sit where the row says, around the sniper's spot, beside it in the level.
+            ASSERT_EQ(d.wayPoints.size(), animal.waypoints.size());
+            for (std::size_t w = 0; w < d.wayPoints.size(); ++w) {
+                const Object& point = *d.wayPoints[w];
+                EXPECT_EQ(point.tag(), "WayPoints");
+                EXPECT_EQ(point.parent(), root.parent());
+                const Vec3 expected{row.sniper_spot.x + animal.waypoints[w].x, animal.waypoints[w].y,
+                                    row.sniper_spot.z + animal.waypoints[w].z};
+                EXPECT_LT(engine::math::distance(point.transform().position(), expected), 1e-3f);
+            }
+            // Only a charging species bites, with a trigger no ray meets.
+            const Object* bite = engine::find_bone(root, "Bite");
+            ASSERT_EQ(bite != nullptr, species.charges);
+            if (!bite) continue;
+            EXPECT_EQ(bite->layer(), engine::ignore_raycast_layer);
+            const auto& reach = *bite->get_component<engine::SphereCollider>();
+            EXPECT_TRUE(reach.is_trigger);
+            EXPECT_FLOAT_EQ(reach.radius, species.bite_reach);
+            EXPECT_EQ(bite->get_component<EnterExitScrpt>()->activatorTags, std::vector<std::string>{"Player"});
+            EXPECT_NE(bite->get_component<PlayerDamage>(), nullptr);
+        }
+    }
+}
+
+TEST_F(LevelAnimals, AShotAnimalFallsAndLiesInItsBloodTargetOrWrongAlike) {
+    for (const bool target : {true, false}) {
+        SCOPED_TRACE(target ? "target" : "wrong animal");
+        load_level(1);
+        const game::Animal& animal = game::level_row(1).animals[target ? 0 : 1];
+        ASSERT_EQ(animal.target, target);
+        Object& root = body_of(animal, {0.0f, 0.0f, 80.0f});
+        runner.frame();
+        shoot({0.0f, 2.0f, 0.0f}, root);
+        const auto& d = *root.get_component<Enemy_dino>();
+        ASSERT_GT(seconds_until([&] { return d.isDead; }, 2.0), 0.0);
+        EXPECT_EQ(root.get_component<engine::ClipPlayer>()->current_clip(), "Death");
+        EXPECT_FALSE(root.get_component<engine::NavMeshAgent>()->enabled());
+        EXPECT_EQ(root.get_component<engine::AudioSource>()->clip, d.deathSound);
+        const Object* pool = world.find("BloodPool");
+        ASSERT_NE(pool, nullptr);
+        EXPECT_EQ(pool->parent()->parent(), &root);
+        EXPECT_GE(seconds_until([&] { return active(target ? "LevelCompletePanel" : "LevelFailedPanel"); }, 4.0), 0.0);
+    }
+}
+
+// The player stands on the hide's deck, 2.5 m above the ground; the hide is
+// 4 m wide. A wounded carnivore that stands anywhere between the nearest
+// ground beside the hide and its stopping distance bites; a plant eater flees.
+TEST_F(LevelAnimals, AChargingCarnivoreThatReachesTheHideBitesThePlayersHealthAway) {
+    struct Case {
+        game::Species species;
+        bool by_the_hide;  // else as far off as its charge stops
+        bool bites;
+    };
+    using game::Species;
+    const Case cases[] = {
+        {Species::velociraptor, true, true},  {Species::velociraptor, false, true}, {Species::carnotaurus, true, true},
+        {Species::carnotaurus, false, true},  {Species::spinosaurus, true, true},   {Species::spinosaurus, false, true},
+        {Species::ankylosaurus, false, false},
+    };
+    constexpr float deck = 2.5f;
+    constexpr float hide_half_width = 2.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(content::dinosaur_id(c.species)) + (c.by_the_hide ? " by the hide" : " at its reach"));
+        load_level(1);
+        engine::LogCapture log;
+        const game::SpeciesRow& species = game::species_row(c.species);
+        const float reach = static_cast<float>(species.stopping_distance) - 0.2f;
+        const float off = c.by_the_hide ? hide_half_width + species.agent_radius : std::sqrt(reach * reach - deck * deck);
+        const Vec3 player = world.find_with_tag("Player")->transform().position();
+        Object& root = body_of({c.species, true, 250, 50, {0.0f, 0.0f, 0.0f}, 270.0f}, player + Vec3(off, -deck, 0.0f));
+        runner.frame();
+        root.get_component<DamageManager>()->ApplyDamage(50, Vec3(0.0f), 5.0f, 0);
+        runner.run_seconds(1.0);
+        EXPECT_EQ(root.get_component<Enemy_dino>()->isAttacking, c.bites);
+        EXPECT_EQ(root.get_component<engine::ClipPlayer>()->current_clip() == "Attack1", c.bites);
+        EXPECT_EQ(log.count("Player collided with") > 0, c.bites);
+        if (c.bites) {
+            EXPECT_LE(mission->_f_currentHealth, 50.0f);
+        } else {
+            EXPECT_FLOAT_EQ(mission->_f_currentHealth, 100.0f);
+        }
+    }
+}
+
+TEST(SceneSounds, EveryAnimalsCriesAndFootstepsAreMadeAhead) {
+    const std::vector<std::string> made = game::scene_sound_names();
+    for (const game::LevelRow& row : game::level_table())
+        for (const game::Animal& animal : row.animals) {
+            const game::SpeciesSounds sounds = game::species_sounds(animal.species);
+            for (const std::string& name : {sounds.attack, sounds.hit, sounds.death, sounds.steps})
+                EXPECT_NE(std::find(made.begin(), made.end(), name), made.end()) << name;
+        }
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/terrain_collider.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/scenes/level_table.h"
 #include "engine/prefs/scoped_prefs.h"
 #include "support/level_fixture.h"
 
@@ -137,6 +140,22 @@ TEST(ShotInTheValley, TheBotPlaysLevelOneToTheCompletionPanel) {
     EXPECT_GT(world.find("Player")->transform().position().y, 24.0f);
     EXPECT_NE(world.find("Terrain"), nullptr);
     EXPECT_EQ(world.find("Ground"), nullptr);
+    // ...and so do the waypoints they wander to.
+    const game::LevelRow& row = game::level_row(1);
+    std::size_t grounded = 0;
+    std::size_t expected = row.animals.size();
+    for (const game::Animal& animal : row.animals) expected += animal.waypoints.size();
+    auto* physics = engine::PhysicsSystem::of(world);
+    for (const char* tag : {"Enemy", "pedestrian", "WayPoints"})
+        for (const engine::Object* on_ground : world.find_all_with_tag(tag)) {
+            const engine::Vec3 p = on_ground->transform().position();
+            for (const auto& hit : physics->raycast_all(p + engine::Vec3(0.0f, 200.0f, 0.0f), -engine::math::up, 400.0f))
+                if (dynamic_cast<const engine::TerrainCollider*>(hit.collider.get())) {
+                    EXPECT_NEAR(hit.point.y, p.y, 0.3f) << on_ground->name();
+                    ++grounded;
+                }
+        }
+    EXPECT_EQ(grounded, expected);
     EXPECT_TRUE(bot.play_mission());
     EXPECT_NE(world.find("LevelCompletePanel"), nullptr);
 }
