@@ -92,6 +92,7 @@ void DamageManager::Dead(std::int32_t suffix) {
         if (object().compare_tag("pedestrian")) {
             SomeLateDie();
             if (failReason) failReason->text = "You Killed The Wrong Dinosaur";
+            _OnPedestrianDeath.Invoke();
         }
     }
     AfterDead(suffix);

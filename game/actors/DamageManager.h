@@ -7,12 +7,12 @@
 // full-health reference.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "game/actors/SceneEvent.h"
 
 namespace engine {
 class Text;
@@ -28,17 +28,7 @@ class DamageManager : public engine::Component {
     ENGINE_COMPONENT(DamageManager)
 public:
     // A parameterless event; its listeners are bound in the scene.
-    class CustomEventClass {
-    public:
-        void AddListener(std::function<void()> listener) { listeners.push_back(std::move(listener)); }
-        // Calls every bound listener, in the order they were bound.
-        void Invoke() const {
-            for (const auto& listener : listeners) listener();
-        }
-
-    private:
-        std::vector<std::function<void()>> listeners;
-    };
+    class CustomEventClass : public SceneEvent {};
 
     // Raised when a body tagged Enemy dies.
     CustomEventClass _OnEnemyDeath;
@@ -69,6 +59,9 @@ public:
     bool isDead = false;
     // Failure-screen text that receives the wrong-target reason.
     engine::Handle<engine::Text> failReason;
+    // Raised when a body tagged pedestrian dies, after the mission has been
+    // failed, so that the scene can show the wrong animal falling as a target does.
+    CustomEventClass _OnPedestrianDeath;
 
     // Zone form, from the head and body hit zones, which pass their Suffix.
     void ApplyDamage(std::int32_t damage, engine::Vec3 velosity, float distance, std::int32_t suffix);

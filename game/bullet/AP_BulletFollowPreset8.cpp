@@ -16,6 +16,7 @@
 
 namespace {
 constexpr const char* camera_return_routine = "WapasAjaoCameraKJunoonSe";
+constexpr const char* scope_back_routine = "ScopeBackOnceBulletIsGone";
 constexpr const char* rig_state = "CustomBulletCam";
 constexpr const char* view_camera_name = "FPSCamera";
 constexpr const char* rifle_camera_name = "GunView";
@@ -81,6 +82,8 @@ void AP_BulletFollowPreset8::FirstDetected(AS_Bullet& bullet, AS_BulletHiter& ta
     }
     AS_ActionPreset::FirstDetected(bullet, target, point);
     start_routine(camera_return_routine, WapasAjaoCameraKJunoonSe());
+    stop_routines(scope_back_routine);
+    start_routine(scope_back_routine, ScopeBackOnceBulletIsGone(bullet.object(), bullet.CustomCamAnim));
 }
 
 void AP_BulletFollowPreset8::TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point) {
@@ -134,25 +137,28 @@ engine::Routine AP_BulletFollowPreset8::WapasAjaoCameraKJunoonSe() {
 
     // A bullet on its last stretch toward the target it announced (the rig
     // watches it) takes longer than the wait at its slow approach; it is never
-    // cut short, so the shot can still land.
-    engine::Handle<engine::Object> flying = world().find(live_bullet_name);
-    engine::Handle<actionCam> rig;
-    if (flying)
-        if (auto* flight = flying->get_component<AS_Bullet>(); flight && flight->CustomCamAnim)
-            rig = flight->CustomCamAnim->get_component<actionCam>();
-    bool approached = false;
-    while (flying && rig && rig->ObjectLookAt == flying) {
-        approached = true;
-        co_await engine::next_frame();
-    }
-    // The approach ended in a hit: the hit's own return decides.
-    if (approached && rig && rig->ObjectLookAt) co_return;
-    if (flying) {
-        world().destroy(*flying);
-    } else if (!approached) {
-        co_return;
-    }
+    // cut short, so the shot can still land. Any other is removed, and the
+    // scope comes back as it goes.
+    engine::Object* flying = world().find(live_bullet_name);
+    if (!flying) co_return;
+    const auto* flight = flying->get_component<AS_Bullet>();
+    const actionCam* rig =
+        flight && flight->CustomCamAnim ? flight->CustomCamAnim->get_component<actionCam>() : nullptr;
+    if (rig && rig->ObjectLookAt == engine::Handle<engine::Object>(*flying)) co_return;
+    world().destroy(*flying);
+}
+
+engine::Routine AP_BulletFollowPreset8::ScopeBackOnceBulletIsGone(engine::Handle<engine::Object> bullet,
+                                                                  engine::Handle<engine::Object> rig) {
+    while (bullet) co_await engine::next_frame();
+    // The shot made the mission's last kill: the struck target stays in view
+    // behind the result screens.
+    gunCustom& mission = part_of<gunCustom>(named(world(), mission_object_name));
+    if (static_cast<float>(mission.EnimiesKilledThisLevel) >= mission._f_NoOfEnimiesToKillThisLevel) co_return;
+    // A rig left in the air (it stayed behind on the last stretch or at the
+    // hit) would go on drawing over the scope.
+    if (rig) world().destroy(*rig);
     ActionCam->MainCamera->set_enabled(true);
     SetScopeCamerasEnabled(true);
-    part_of<gunCustom>(named(world(), mission_object_name)).OpeningIngamePanelAgain();
+    mission.OpeningIngamePanelAgain();
 }

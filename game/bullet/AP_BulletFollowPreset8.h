@@ -6,9 +6,9 @@
 // 0.03 and the rig stays behind in the air to watch it; at the hit the time
 // scale goes to 0.1 for a real second and the rig watches the struck body.
 // A bullet still flying 10 real seconds after the detection or the hit is
-// removed and the scope comes back; one still closing in on the target it
-// announced is let fly on until it lands (or is gone without a hit, when the
-// scope comes back too).
+// removed, unless it is still closing in on the target it announced. Once the
+// bullet is gone the scope comes back, unless its shot made the mission's
+// last kill: then the struck target stays in view behind the result screens.
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
@@ -32,10 +32,14 @@ public:
     void FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point) override;
     void TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point) override;
     void TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point) override;
-    // Hands the view back to the scope 10 real seconds on, when the bullet is
-    // still flying and not on its last stretch toward an announced target.
+    // Removes the bullet 10 real seconds on, when it is still flying and not
+    // on its last stretch toward an announced target.
     engine::Routine WapasAjaoCameraKJunoonSe();
 
 private:
+    // Hands the view back to the scope once `bullet` is gone, unless the
+    // mission has been won; a rig left in the air is put away.
+    engine::Routine ScopeBackOnceBulletIsGone(engine::Handle<engine::Object> bullet,
+                                              engine::Handle<engine::Object> rig);
     void SetScopeCamerasEnabled(bool enabled);
 };

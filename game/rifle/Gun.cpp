@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_system.h"
@@ -336,10 +337,17 @@ bool Gun::checkFinalHealth(engine::Object& enemybody) {
     // A zone without a body deals no damage, so it cannot kill.
     if (!zone || !zone->damageManage) return false;
     const DamageManager& body = *zone->damageManage;
+    // A dead body takes no more damage: a shot at the corpse of an earlier
+    // kill kills nothing, and must not be staged as the mission's last kill.
+    if (body.hp <= 0) return false;
     if (static_cast<long long>(body.hp) - zone->DamageMult > 0) return false;
     engine::Object& target = body.object();
-    // A body without clips has nothing to freeze; the shot still kills.
+    // The target stops where it is. A body without clips has nothing to
+    // freeze, and one without an agent nothing to stop; the shot still kills.
     if (auto* clips = target.get_component<engine::ClipPlayer>()) clips->set_enabled(false);
+    engine::NavMeshAgent* agent = target.get_component<engine::NavMeshAgent>();
+    if (!agent && target.parent()) agent = target.parent()->get_component<engine::NavMeshAgent>();
+    if (agent) agent->set_enabled(false);
     return true;
 }
 

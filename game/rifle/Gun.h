@@ -117,7 +117,8 @@ public:
     void SliderZooming(std::int32_t biasPlusValue);
     void OffsetAdjust(engine::Vec2 adj);
     void SetActive(bool active);
-    // Whether a body-zone hit on `enemybody` kills; a doomed target is frozen first.
+    // Whether a body-zone hit on `enemybody` kills a living body; a doomed
+    // target is frozen first (its clips and its navigation agent stop).
     bool checkFinalHealth(engine::Object& enemybody);
     // Whether a bullet fired from `spawn` along `heading` will kill what it
     // strikes first on its real path (freezing that body as checkFinalHealth

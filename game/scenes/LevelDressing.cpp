@@ -9,16 +9,17 @@
 void LevelDressing::on_enable() {
     if (dressed) return;
     dressed = true;
-    std::vector<engine::Object*> animals;
+    // The animals and the waypoints they wander to, before the valley adds its own objects.
+    std::vector<engine::Object*> grounded;
     for (int i = 0; i < object().child_count(); ++i) {
         engine::Object& child = object().child(i);
-        if (child.get_component<DamageManager>()) animals.push_back(&child);
+        if (child.get_component<DamageManager>() || child.compare_tag("WayPoints")) grounded.push_back(&child);
     }
     const content::ValleyBuild valley = content::build_valley(object().scene(), &object(), seed, keep_clear);
-    for (engine::Object* animal : animals) {
-        engine::Vec3 p = animal->transform().position();
+    for (engine::Object* on_ground : grounded) {
+        engine::Vec3 p = on_ground->transform().position();
         p.y = content::height_at(*valley.terrain, p.x, p.z);
-        animal->transform().set_position(p);
+        on_ground->transform().set_position(p);
     }
     if (sniper_spot) {
         const engine::Vec3 spot = valley.terrain->sniper_spot;

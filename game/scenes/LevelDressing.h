@@ -1,7 +1,8 @@
 #pragma once
 // Dresses a level when it becomes the one played: builds its valley from the
 // level's seed (terrain, vegetation, water, the sniper's hide), stands its
-// animals on the ground and raises the sniper's spot onto the hide's deck.
+// animals and their waypoints on the ground and raises the sniper's spot onto
+// the hide's deck.
 // Only the chosen level is dressed, so a scene load places one valley
 // (prepared ahead of time when the game could; see level_valley.h).
 

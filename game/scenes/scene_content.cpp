@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "content/dinosaur_sounds.h"
 #include "content/sound_library.h"
 #include "game/scenes/level_table.h"
 #include "game/scenes/rifle_table.h"
+#include "game/scenes/species_table.h"
 
 namespace game {
 
@@ -24,7 +24,10 @@ std::vector<std::string> scene_sound_names() {
             add(name);
     for (const char* name : {"impact_flesh", "shell_drop", "button_click"}) add(name);
     for (const LevelRow& row : level_table())
-        for (const Animal& animal : row.animals) add(content::dinosaur_cry_name(animal.kind(), hit_cry_variant));
+        for (const Animal& animal : row.animals) {
+            const SpeciesSounds sounds = species_sounds(animal.kind());
+            for (const std::string& name : {sounds.attack, sounds.hit, sounds.death, sounds.steps}) add(name);
+        }
     return names;
 }
 

@@ -23,9 +23,6 @@ struct SceneContent {
     std::shared_ptr<const engine::AudioClip> sound(std::string_view name) const;
 };
 
-// The cry of a species an animal gives when it is hit.
-inline constexpr int hit_cry_variant = 2;
-
 // Every effect the scene builders put on the game's sources and rifles: what
 // is worth synthesizing ahead at start-up. Anything else (the music, when a
 // scene first plays it) is made when first asked for.

@@ -5,16 +5,26 @@
 #include <memory>
 #include <string>
 
+#include "content/blood_pool.h"
 #include "content/dinosaur.h"
-#include "content/dinosaur_sounds.h"
-#include "engine/animation/clip_player.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/actors/DamageManager.h"
+#include "game/actors/EnterExitScrpt.h"
+#include "game/actors/Enemy_dino.h"
 #include "game/actors/Hit_Body.h"
 #include "game/actors/Hit_Head.h"
+#include "game/actors/PlayerDamage.h"
+#include "game/actors/SmartDeadbodySkin.h"
+#include "game/actors/SmartEnemySkin.h"
 #include "game/mission/gunCustom.h"
+#include "game/scenes/species_table.h"
 
 namespace game {
 
@@ -44,6 +54,13 @@ Shape shape_of(Species species) {
     return {1.0f, 4.0f, 1.5f, 0.5f, 2.5f, 2.0f};
 }
 
+// A wandering animal counts a waypoint as reached this close to it, and
+// picks the next: near enough to have walked there, far enough that an agent
+// standing on the mesh a little above or beside the ground point gets there.
+constexpr float waypoint_reach = 2.0f;
+// A dead animal's pool of blood spreads this far beyond its body's radius.
+constexpr float pool_spread = 1.6f;
+
 // A falling, fading roar: the death cry every body carries.
 std::shared_ptr<const engine::AudioClip> death_cry() {
     static const std::shared_ptr<const engine::AudioClip> cry = [] {
@@ -67,6 +84,11 @@ std::shared_ptr<const engine::AudioClip> death_cry() {
     return cry;
 }
 
+// Without the synthesized sounds a body still has a cry to die with.
+std::shared_ptr<const engine::AudioClip> or_fallback(std::shared_ptr<const engine::AudioClip> cry) {
+    return cry ? cry : death_cry();
+}
+
 // A zone on a bone of the model, shaped as the model says.
 engine::Object& zone_on_bone(engine::Scene& scene, const char* name, const content::HitCapsule& shape) {
     engine::Object& zone = scene.create_object(name, shape.bone);
@@ -86,25 +108,73 @@ engine::CapsuleCollider& zone_capsule(engine::Object& zone, float radius, float 
     return capsule;
 }
 
+// The dead body's skins: a pool of blood, shown under the body when it dies,
+// chosen by the living body's skin; both skin lists have one entry each.
+void add_skins(engine::Scene& scene, engine::Object& root, engine::Object& skin, engine::Object& dead,
+               DamageManager& hit_points, float body_radius) {
+    auto& living = root.add_component<SmartEnemySkin>();
+    living._Skins.emplace_back(skin);
+    engine::Object& pool = scene.create_object("BloodPool", &dead);
+    pool.transform().set_local_scale({pool_spread * body_radius, 1.0f, pool_spread * body_radius});
+    pool.add_component<engine::MeshRenderer>().mesh = content::blood_pool_mesh();
+    auto& dead_skins = dead.add_component<SmartDeadbodySkin>();
+    dead_skins._Skin.emplace_back(pool);
+    const engine::Handle<engine::Object> dead_body(dead);
+    const engine::Handle<SmartEnemySkin> living_skin(living);
+    const engine::Handle<SmartDeadbodySkin> dead_skin(dead_skins);
+    const auto show = [dead_body, living_skin, dead_skin] {
+        if (!dead_body || !living_skin || !dead_skin) return;
+        dead_body->set_active(true);
+        dead_skin->TurnThisSkinOn(living_skin->_i_CurrentSkin);
+    };
+    hit_points._OnEnemyDeath.AddListener(show);
+    hit_points._OnPedestrianDeath.AddListener(show);
+}
+
+// The bite of a charging species: a trigger round the head, on the layer rays
+// ignore, so neither the rifle nor the bullet ever meets it. The agent moves
+// the body by hand, which the physics never makes collide with the player's
+// capsule, so the trigger's entry hands the player to PlayerDamage.
+void add_bite(engine::Scene& scene, engine::Object& head, engine::Vec3 head_centre, float reach) {
+    engine::Object& bite = scene.create_object("Bite", &head);
+    bite.set_layer(engine::ignore_raycast_layer);
+    bite.transform().set_local_position(head_centre);
+    auto& sphere = bite.add_component<engine::SphereCollider>();
+    sphere.radius = reach;
+    sphere.is_trigger = true;
+    auto& jaws = bite.add_component<EnterExitScrpt>();
+    jaws.activatorTags = {"Player"};
+    const engine::Handle<PlayerDamage> damage(bite.add_component<PlayerDamage>());
+    jaws.TriggerEnter_Events.AddListener([damage] {
+        if (!damage) return;
+        if (engine::Object* player = damage->world().find_with_tag("Player")) damage->Contact(*player);
+    });
+}
+
 }  // namespace
 
 engine::Object& build_target_body(engine::Scene& scene, engine::Object* parent, const Animal& animal,
                                   engine::Vec3 world_position, const SceneContent& content, int individual) {
-    const Species species = animal.kind();
-    const Shape shape = shape_of(species);
+    const Species kind = animal.kind();
+    const Shape shape = shape_of(kind);
+    const SpeciesRow& species = species_row(kind);
+    const SpeciesSounds sounds = species_sounds(kind);
     const auto seed = 0x9e37u + 7919u * static_cast<std::uint32_t>(individual);
     engine::Object* root_ptr = nullptr;
     engine::Object* head = nullptr;
     engine::Object* body = nullptr;
-    engine::ClipPlayer* clips = nullptr;
+    engine::Object* skin = nullptr;
+    engine::Vec3 head_centre{0.0f};
     if (content.models) {
-        const content::DinosaurBuild model = content::build_dinosaur(scene, parent, species, seed);
+        const content::DinosaurBuild model = content::build_dinosaur(scene, parent, kind, seed);
         root_ptr = model.root;
+        // The bones carry the part meshes; the first, the hips, holds all the others.
+        skin = &model.root->child(0);
         head = &zone_on_bone(scene, "Head", model.head_zone);
         body = &zone_on_bone(scene, "Body", model.body_zone);
-        clips = root_ptr->get_component<engine::ClipPlayer>();
+        head_centre = model.head_zone.center;
     } else {
-        root_ptr = &scene.create_object(std::string(content::dinosaur_display_name(species)), parent);
+        root_ptr = &scene.create_object(std::string(content::dinosaur_display_name(kind)), parent);
         head = &scene.create_object("Head", root_ptr);
         head->transform().set_local_position({0.0f, shape.head_height, shape.head_forward});
         zone_capsule(head->add_component<engine::CapsuleCollider>().object(), shape.head_radius,
@@ -120,19 +190,44 @@ engine::Object& build_target_body(engine::Scene& scene, engine::Object* parent, 
     root.add_component<engine::AudioSource>().spatial_blend = 1.0f;
     auto& hit_points = root.add_component<DamageManager>();
     hit_points.hp = animal.hit_points;
-    auto cry = content.sound(content::dinosaur_cry_name(species, hit_cry_variant));
-    hit_points.hitsound.push_back(cry ? cry : death_cry());
+    hit_points.isAttack = species.charges;
+    hit_points.hitsound.push_back(or_fallback(content.sound(sounds.hit)));
     engine::Object& dead = scene.create_object("DeadBody", &root);
     dead.set_active(false);
     hit_points.deadbody.emplace_back(dead);
     if (gunCustom* mission = scene.find_first<gunCustom>()) hit_points.failReason = mission->_t_YouKilledCivilian;
-    if (clips) {
-        clips->play("Idle1");
-        const engine::Handle<engine::ClipPlayer> animation(*clips);
-        hit_points._OnEnemyDeath.AddListener([animation] {
-            if (animation) animation->cross_fade("Death", 0.2f);
-        });
+
+    auto& agent = root.add_component<engine::NavMeshAgent>();
+    agent.radius = species.agent_radius;
+    agent.height = species.agent_height;
+    agent.stopping_distance = waypoint_reach;
+
+    auto& dino = root.add_component<Enemy_dino>();
+    dino.isWalking = animal.walking;
+    dino.walkSpeed = species.walk_speed;
+    dino.runSpeed = species.run_speed;
+    dino.walkClipSpeed = species.walk_clip_speed;
+    dino.runClipSpeed = species.run_clip_speed;
+    dino.stoppingDistance = species.stopping_distance;
+    dino.attackSound = content.sound(sounds.attack);
+    dino.walkingSound = content.sound(sounds.steps);
+    dino.deathSound = or_fallback(content.sound(sounds.death));
+    // The waypoints lie where the row puts them, as the animal's own spot does.
+    for (std::size_t i = 0; i < animal.waypoints.size(); ++i) {
+        engine::Object& waypoint = scene.create_object(
+            root.name() + " WayPoint " + std::to_string(i + 1), parent);
+        waypoint.set_tag("WayPoints");
+        waypoint.transform().set_position(world_position + animal.waypoints[i] - animal.offset);
+        dino.wayPoints.emplace_back(waypoint);
     }
+    const engine::Handle<Enemy_dino> animal_body(dino);
+    const auto fall = [animal_body] {
+        if (animal_body) animal_body->OnDeath();
+    };
+    hit_points._OnEnemyDeath.AddListener(fall);
+    hit_points._OnPedestrianDeath.AddListener(fall);
+    if (skin) add_skins(scene, root, *skin, dead, hit_points, shape.body_radius);
+    if (species.charges) add_bite(scene, *head, head_centre, species.bite_reach);
 
     auto& head_zone = head->add_component<Hit_Head>();
     head_zone.RootObject = root;

@@ -9,10 +9,13 @@
 
 #include "engine/animation/animation_controller.h"
 #include "engine/core/log.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen_effects.h"
+#include "game/actors/DamageManager.h"
+#include "game/actors/Hit_Body.h"
 #include "game/bullet/AP_BulletFollowPreset.h"
 #include "game/bullet/AP_BulletFollowPreset8.h"
 #include "game/bullet/AS_ActionCamera.h"
@@ -41,8 +44,9 @@ struct BulletFollow : test::LevelFixture {
     Handle<Object> rig;
     engine::LogCapture log;
 
-    // Level 1 in play, with a hit zone 100 units ahead of the scope, up in the open air.
-    void start_level() {
+    // Level 1 in play, with a hit zone 100 units ahead of the scope, up in the
+    // open air: a bare zone, or a target whose death is the mission's last kill.
+    void start_level(bool lethal = false) {
         load_level(1);
         camera = mission->_AS_ActionCamera.get();
         ASSERT_NE(camera, nullptr);
@@ -52,8 +56,20 @@ struct BulletFollow : test::LevelFixture {
         bullet_template = game::build_bullet_template(world);
         Object& zone = world.scene().create_object("Target");
         zone.transform().set_position(muzzle() + aim() * target_distance);
-        zone.add_component<engine::SphereCollider>().radius = target_radius;
-        zone.add_component<AS_BulletHiter>();
+        if (lethal) {
+            zone.set_tag("Enemy");
+            auto& hit_points = zone.add_component<DamageManager>();
+            hit_points.deadbody.emplace_back(world.scene().create_object("Dead", &zone));
+            auto& capsule = zone.add_component<engine::CapsuleCollider>();
+            capsule.radius = target_radius;
+            capsule.height = 2.0f * target_radius;
+            auto& body = zone.add_component<Hit_Body>();
+            body.DamageMult = hit_points.hp;
+            body.damageManage = hit_points;
+        } else {
+            zone.add_component<engine::SphereCollider>().radius = target_radius;
+            zone.add_component<AS_BulletHiter>();
+        }
         target = zone;
     }
     Vec3 muzzle() { return world.find("FPSCamera")->transform().position(); }
@@ -80,7 +96,7 @@ struct BulletFollow : test::LevelFixture {
 };
 
 TEST_F(BulletFollow, FinalKillShotSlowsToTheDetectionTheApproachAndTheHitThenEasesBack) {
-    ASSERT_NO_FATAL_FAILURE(start_level());
+    ASSERT_NO_FATAL_FAILURE(start_level(true));
     set_final_shot(true);
     ASSERT_NO_FATAL_FAILURE(fire());
     const double detected = now();
@@ -118,10 +134,39 @@ TEST_F(BulletFollow, FinalKillShotSlowsToTheDetectionTheApproachAndTheHitThenEas
     runner.frame();
     EXPECT_GT(scale(), 0.5f);
 
-    // The bullet is gone long before the hit's own return: the struck target stays in view.
+    // The shot completed the mission: the struck target stays in view behind the result screens.
     runner.run_seconds(12.0);
     EXPECT_FALSE(bullet);
+    EXPECT_EQ(mission->EnimiesKilledThisLevel, 1);
+    EXPECT_TRUE(active("LevelCompletePanel"));
+    EXPECT_FALSE(camera_enabled("FPSCamera"));
+    EXPECT_FALSE(camera_enabled("GunView"));
+    ASSERT_TRUE(rig);
+    EXPECT_TRUE(rig->get_component<engine::Camera>()->enabled());
+    EXPECT_EQ(rig->get_component<actionCam>()->ObjectLookAt, target);
+}
+
+// A shot predicted to make the last kill that does not (the zone it strikes
+// is no body, as a corpse's is not, or a living one of more hit points than
+// the rifle foresaw): the slow hit is shown, then the scope comes back as the
+// bullet goes, and the rig that watched it is put away.
+TEST_F(BulletFollow, APredictedKillThatDoesNotHappenGivesTheScopeBackOnceTheBulletIsGone) {
+    ASSERT_NO_FATAL_FAILURE(start_level());
+    set_final_shot(true);
+    ASSERT_NO_FATAL_FAILURE(fire());
+    ASSERT_GT(seconds_until([&] { return scale() > 0.09f && scale() < 0.11f; }), 0.0);
+    EXPECT_TRUE(log.contains("is per laga hai : Target"));
     EXPECT_FALSE(scope_shown());
+    const double hit = now();
+    ASSERT_GT(seconds_until([&] { return !bullet; }), 0.0);
+    runner.frame();
+    EXPECT_TRUE(scope_shown());
+    EXPECT_LT(now() - hit, 5.0);
+    EXPECT_FALSE(rig);
+    EXPECT_TRUE(camera->object().get_component<engine::Camera>()->enabled());
+    EXPECT_EQ(mission->EnimiesKilledThisLevel, 0);
+    runner.run_seconds(1.0);
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
 }
 
 TEST_F(BulletFollow, ABulletThatFliesPastItsTargetGivesTheScopeBack) {
@@ -142,6 +187,8 @@ TEST_F(BulletFollow, ABulletThatFliesPastItsTargetGivesTheScopeBack) {
         runner.frame();
         ASSERT_GT(seconds_until([&] { return scope_shown(); }, 40.0), 0.0);
         EXPECT_FALSE(bullet);
+        // A rig left in the air on the last stretch would go on drawing over the scope.
+        EXPECT_FALSE(rig);
         EXPECT_TRUE(camera->object().get_component<engine::Camera>()->enabled());
         // A bullet on its last stretch is not cut short at ten seconds; the scope returns once it is gone.
         if (c.after_look_ahead) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/animation/clip_player.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -492,18 +493,24 @@ TEST_F(RifleRange, SwitchingTheRifleOffAndOnResetsTheScopeAtOnceAndLowersIt) {
 // --- kill prediction ------------------------------------------------------------
 
 // A body ten units in front of the camera: the DamageManager and clips on the
-// root, the body zone on a child.
+// root, the body zone on a child, and a navigation agent on the root, on the
+// object above it, or none.
+enum class AgentOn { none, body, parent };
 struct Body {
     int hp;
     int damage;
     bool clips;
+    AgentOn agent = AgentOn::body;
 };
 
 void add_body(engine::Scene& scene, const Body& b) {
-    Object& root = scene.create_object("Dino");
+    Object& herd = scene.create_object("Herd");
+    if (b.agent == AgentOn::parent) herd.add_component<engine::NavMeshAgent>();
+    Object& root = scene.create_object("Dino", &herd);
     root.transform().set_position({0.0f, 0.0f, 10.0f});
     root.add_component<DamageManager>().hp = b.hp;
     if (b.clips) root.add_component<engine::ClipPlayer>().add_clip("Walk", 1.0f);
+    if (b.agent == AgentOn::body) root.add_component<engine::NavMeshAgent>();
     Object& zone = scene.create_object("Body", &root);
     auto& hit = zone.add_component<Hit_Body>();
     hit.DamageMult = b.damage;
@@ -515,10 +522,14 @@ TEST_F(RifleRange, KillPredictionFreezesABodyThatThisHitKillsAndLeavesOthers) {
         Body body;
         bool kills;
     };
+    // A corpse (hp 0 or below) takes no more damage: a shot at it kills nothing.
     for (const Case c : {Case{{1, 1, true}, true}, Case{{2, 1, true}, false}, Case{{30, 30, true}, true},
-                         Case{{0, 1, true}, true}, Case{{1, 1, false}, true}}) {
+                         Case{{0, 1, true}, false}, Case{{-40, 100, true}, false}, Case{{1, 1, false}, true},
+                         Case{{1, 1, true, AgentOn::parent}, true}, Case{{2, 1, true, AgentOn::parent}, false},
+                         Case{{1, 1, true, AgentOn::none}, true}}) {
         SCOPED_TRACE("hp " + std::to_string(c.body.hp) + " damage " + std::to_string(c.body.damage) +
-                     (c.body.clips ? "" : " without clips"));
+                     (c.body.clips ? "" : " without clips") + " agent " +
+                     std::to_string(static_cast<int>(c.body.agent)));
         load({}, [&](engine::Scene& scene) { add_body(scene, c.body); });
         runner.run_frames(30);
         gun->finalBreath = !c.kills;
@@ -528,6 +539,9 @@ TEST_F(RifleRange, KillPredictionFreezesABodyThatThisHitKillsAndLeavesOthers) {
         EXPECT_EQ(mission->_i_ShootedBullets, 1);
         if (auto* clips = world.find("Dino")->get_component<engine::ClipPlayer>()) {
             EXPECT_EQ(clips->enabled(), !c.kills);
+        }
+        if (auto* agent = world.find("Dino")->get_component_in_parent<engine::NavMeshAgent>()) {
+            EXPECT_EQ(agent->enabled(), !c.kills);
         }
     }
 }

@@ -8,8 +8,13 @@
 
 #include "game/actors/DamageManager.h"
 #include "game/actors/Hit_Body.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/ui/text.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/terrain_collider.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/scenes/level_table.h"
 #include "engine/prefs/scoped_prefs.h"
 #include "support/level_fixture.h"
 
@@ -65,6 +70,37 @@ TEST_F(Shot, AShotThatLeavesTargetsStandingKeepsNormalTime) {
     EXPECT_FALSE(active("LevelCompletePanel"));
 }
 
+// With one kill left, the corpse of the first kill under the crosshair is no
+// last kill: the shot is seen through the scope at normal speed (staged as the
+// final kill, its bullet camera would wait for a death that never comes).
+TEST_F(Shot, AShotAtTheCorpseOfAnEarlierKillIsNotStagedAsTheLastKill) {
+    load_level(2);  // two velociraptors to kill
+    ASSERT_TRUE(bot.close_briefing());
+    engine::Object* zone = bot.nearest_target_zone();
+    ASSERT_NE(zone, nullptr);
+    const engine::Handle<engine::Object> first(*zone);
+    const engine::Handle<DamageManager> corpse = zone->get_component<Hit_Body>()->damageManage;
+    ASSERT_TRUE(bot.aim_at(*first));
+    ASSERT_TRUE(bot.fire());
+    ASSERT_GT(seconds_until([&] { return corpse->isDead; }, 10.0), 0.0);
+    // The body lies still and the rifle is ready again.
+    ASSERT_GT(seconds_until([&] { return active("ShootButton") && active("InGamePanel"); }, 10.0), 0.0);
+    runner.run_seconds(3.0);
+
+    engine::LogCapture log;
+    ASSERT_TRUE(bot.aim_at(*first));
+    float slowest = 1.0f;
+    runner.set_input_script([&](engine::Input&, std::uint64_t) { slowest = std::min(slowest, world.clock().time_scale()); });
+    ASSERT_TRUE(bot.fire());
+    runner.run_seconds(5.0);
+    runner.set_input_script({});
+    EXPECT_FALSE(log.contains("yei final goli thi"));
+    EXPECT_FLOAT_EQ(slowest, 1.0f);
+    EXPECT_TRUE(world.find("FPSCamera")->get_component<engine::Camera>()->enabled());
+    EXPECT_TRUE(active("InGamePanel"));
+    EXPECT_EQ(mission->EnimiesKilledThisLevel, 1);
+}
+
 TEST_F(Shot, ShootingTheWrongDinosaurFailsTheMission) {
     load_level(1);
     ASSERT_TRUE(bot.close_briefing());
@@ -105,6 +141,22 @@ TEST(ShotInTheValley, TheBotPlaysLevelOneToTheCompletionPanel) {
     EXPECT_GT(world.find("Player")->transform().position().y, 24.0f);
     EXPECT_NE(world.find("Terrain"), nullptr);
     EXPECT_EQ(world.find("Ground"), nullptr);
+    // ...and so do the waypoints they wander to.
+    const game::LevelRow& row = game::level_row(1);
+    std::size_t grounded = 0;
+    std::size_t expected = row.animals.size();
+    for (const game::Animal& animal : row.animals) expected += animal.waypoints.size();
+    auto* physics = engine::PhysicsSystem::of(world);
+    for (const char* tag : {"Enemy", "pedestrian", "WayPoints"})
+        for (const engine::Object* on_ground : world.find_all_with_tag(tag)) {
+            const engine::Vec3 p = on_ground->transform().position();
+            for (const auto& hit : physics->raycast_all(p + engine::Vec3(0.0f, 200.0f, 0.0f), -engine::math::up, 400.0f))
+                if (dynamic_cast<const engine::TerrainCollider*>(hit.collider.get())) {
+                    EXPECT_NEAR(hit.point.y, p.y, 0.3f) << on_ground->name();
+                    ++grounded;
+                }
+        }
+    EXPECT_EQ(grounded, expected);
     EXPECT_TRUE(bot.play_mission());
     EXPECT_NE(world.find("LevelCompletePanel"), nullptr);
     // The game's chatter aside, a whole mission writes no error and no warning.
