@@ -1,7 +1,10 @@
-// Vehicles: the helicopter and the jeep stand on the ground at their size,
-// their rotors and wheels are children of their own lying square to the axis
-// they spin about, every part has its coarser levels; a seated driver's hands
-// reach the jeep's wheel; the same seed builds the same vehicle.
+// Vehicles and the sounds of the levels' set pieces: the helicopter and the
+// jeep stand on the ground at their size, their rotors and wheels are
+// children of their own lying square to the axis they spin about, every part
+// has its coarser levels; a seated driver's hands reach the jeep's wheel; the
+// same seed builds the same vehicle. The rotor and engine loops beat at
+// their rates and join seamlessly; the people's sounds are timed as their
+// poses are.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +14,9 @@
 
 #include "content/human.h"
 #include "content/human_poses.h"
+#include "content/sound_library.h"
 #include "content/vehicle_meshes.h"
+#include "content/vehicle_sounds.h"
 #include "content/vehicles.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/bone_search.h"
@@ -162,6 +167,78 @@ TEST_F(Vehicles, SameSeedSameVehicleOtherSeedsOtherLiveries) {
     }
     EXPECT_GE(jeep_colors.size(), 3u);
     EXPECT_GE(heli_colors.size(), 3u);
+}
+
+using Clip = std::shared_ptr<const engine::AudioClip>;
+
+// RMS of each window of `seconds`, round the clip.
+std::vector<float> envelope(const engine::AudioClip& c, float seconds) {
+    const auto window = static_cast<std::size_t>(seconds * static_cast<float>(c.sample_rate));
+    std::vector<float> out;
+    for (std::size_t at = 0; at + window <= c.samples.size(); at += window) {
+        double sum = 0.0;
+        for (std::size_t i = at; i < at + window; ++i) sum += static_cast<double>(c.samples[i]) * c.samples[i];
+        out.push_back(static_cast<float>(std::sqrt(sum / static_cast<double>(window))));
+    }
+    return out;
+}
+
+// How strongly the envelope repeats every `period` windows (1: exactly).
+float repeats(const std::vector<float>& e, std::size_t period) {
+    double mean = 0.0;
+    for (const float v : e) mean += v;
+    mean /= static_cast<double>(e.size());
+    double same = 0.0;
+    double all = 0.0;
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        same += (e[i] - mean) * (e[(i + period) % e.size()] - mean);
+        all += (e[i] - mean) * (e[i] - mean);
+    }
+    return static_cast<float>(same / all);
+}
+
+TEST(SetPieceSounds, LoopsBeatAtTheirRatesAndJoinSeamlessly) {
+    struct Beat {
+        const char* name;
+        float seconds;
+        float hz;
+    };
+    const content::HumanPoseSpec& walk = content::human_pose_spec(content::HumanPose::simple_walk);
+    for (const Beat& b : {Beat{"rotor_loop", content::rotor_loop_seconds, content::rotor_blade_pass_hz},
+                          Beat{"jeep_engine_loop", content::jeep_engine_loop_seconds, content::jeep_firing_hz},
+                          Beat{"human_steps", 2.0f * walk.length, 2.0f / walk.length}}) {
+        SCOPED_TRACE(b.name);
+        const Clip clip = content::sound(b.name);
+        ASSERT_TRUE(clip);
+        EXPECT_NEAR(clip->length(), b.seconds, 0.001f);
+        // The first and last samples meet: no click where the loop comes round.
+        EXPECT_LT(std::abs(clip->samples.front() - clip->samples.back()), 800);
+        // The loudness rises and falls with each beat, and one beat later it does so again.
+        const float window = 1.0f / (8.0f * b.hz);
+        const std::vector<float> e = envelope(*clip, window);
+        EXPECT_GT(repeats(e, 8), 0.5f);
+        EXPECT_LT(repeats(e, 4), repeats(e, 8));
+    }
+}
+
+TEST(SetPieceSounds, TheShotCracksBeforeItsReportAndTheCryFades) {
+    const Clip shot = content::sound("enemy_shot");
+    ASSERT_TRUE(shot);
+    EXPECT_GT(shot->length(), 1.5f);
+    const std::vector<float> e = envelope(*shot, 0.01f);
+    // The crack in the first few hundredths, then a lull, then the report and its roll.
+    const float crack = *std::max_element(e.begin(), e.begin() + 3);
+    const float lull = *std::max_element(e.begin() + 8, e.begin() + 28);
+    const float report = *std::max_element(e.begin() + 29, e.begin() + 45);
+    EXPECT_GT(crack, 3.0f * lull);
+    EXPECT_GT(report, 3.0f * lull);
+    EXPECT_EQ(shot->samples.back(), 0);
+    const Clip cry = content::sound("human_death");
+    ASSERT_TRUE(cry);
+    const std::vector<float> c = envelope(*cry, 0.05f);
+    // Loudest at the shout, fading to silence by the end.
+    EXPECT_EQ(std::max_element(c.begin(), c.end()) - c.begin() < 4, true);
+    EXPECT_LT(c.back(), 0.1f * *std::max_element(c.begin(), c.end()));
 }
 
 }  // namespace
