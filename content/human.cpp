@@ -51,17 +51,24 @@ std::shared_ptr<const PartSet> part_meshes(const HumanPlan& plan, const HumanRig
     return set;
 }
 
-// The held rifles, one set of levels per model, shared by everyone holding one.
-std::shared_ptr<const Levels> rifle_levels(int rifle_id) {
+// A held rifle's levels and where its muzzle is, one set per model, shared
+// by everyone holding one.
+struct HeldRifle {
+    Levels levels;
+    engine::Vec3 muzzle{0.0f};
+};
+
+std::shared_ptr<const HeldRifle> held_rifle(int rifle_id) {
     static std::mutex mutex;
-    static std::map<int, std::weak_ptr<const Levels>> sets;
+    static std::map<int, std::weak_ptr<const HeldRifle>> sets;
     const std::lock_guard lock(mutex);
     auto& slot = sets[rifle_id];
     if (auto found = slot.lock()) return found;
-    auto levels = std::make_shared<Levels>();
-    for (int d = 0; d < human_detail_levels; ++d) (*levels)[static_cast<std::size_t>(d)] = held_rifle_mesh(rifle_id, d);
-    slot = levels;
-    return levels;
+    auto rifle = std::make_shared<HeldRifle>();
+    for (int d = 0; d < human_detail_levels; ++d) rifle->levels[static_cast<std::size_t>(d)] = held_rifle_mesh(rifle_id, d);
+    rifle->muzzle = rifle_model(rifle_id).muzzle;
+    slot = rifle;
+    return rifle;
 }
 
 float sphere_radius(const engine::Mesh& mesh) { return 0.5f * glm::length(mesh.bounds_max - mesh.bounds_min); }
@@ -113,10 +120,10 @@ HumanBuild build_human(engine::Scene& scene, engine::Object* parent, HumanLook l
         rifle.transform().set_local_position(rig->grip.position);
         rifle.transform().set_local_rotation(rig->grip.rotation);
         rifle.set_layer(root.layer());
-        const std::shared_ptr<const Levels> rifle_meshes = rifle_levels(plan.rifle);
-        draw_levels(rifle, rifle_meshes, *rifle_meshes, body_radius);
+        const std::shared_ptr<const HeldRifle> held = held_rifle(plan.rifle);
+        draw_levels(rifle, held, held->levels, body_radius);
         engine::Object& muzzle = scene.create_object("Muzzle", &rifle);
-        muzzle.transform().set_local_position(rifle_model(plan.rifle).muzzle);
+        muzzle.transform().set_local_position(held->muzzle);
         muzzle.set_layer(root.layer());
         out.rifle = &rifle;
         out.muzzle = &muzzle;
