@@ -492,7 +492,7 @@ void lower_leg(const Part& part) {
     const float k = part.k;
     const float L = part.bone.length;
     const float r = p.calf_radius;
-    part.blob(Vec3(0.0f, 0.0f, 0.006f * k), Vec3(1.04f * r, 1.3f * r, 1.08f * r), trousers_color(part));
+    part.blob(Vec3(0.0f, 0.0f, 0.006f * k), Vec3(1.09f * r, 1.3f * r, 1.12f * r), trousers_color(part));
     if (p.boots) {
         part.tube(Vec3(0.0f, 0.02f * k, 0.0f), Vec3(0.0f, -0.46f * L, -0.004f * k), 1.08f * r, 1.1f * r, trousers_color(part), false, false);
         part.tube(Vec3(0.0f, -0.42f * L, -0.004f * k), Vec3(0.0f, -L - 0.01f * k, 0.0f), 1.02f * r, 0.85f * r, p.footwear, false, false);
