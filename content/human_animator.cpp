@@ -28,7 +28,7 @@ constexpr std::array<HumanPose, human_pose_count> ranking = {
     P::idle,
 };
 
-std::string state_name(HumanPose pose) { return std::string(human_pose_spec(pose).name); }
+std::string state_name(HumanPose pose) { return std::string(human_pose_info(pose).name); }
 
 }  // namespace
 
@@ -51,14 +51,14 @@ void add_human_states(engine::AnimationController& controller, std::shared_ptr<c
     // The starting state first: the controller begins in the first one added.
     for (auto it = ranking.rbegin(); it != ranking.rend(); ++it) {
         const HumanPose pose = *it;
-        const HumanPoseSpec& spec = human_pose_spec(pose);
-        controller.add_state(std::string(spec.name), spec.length, spec.loop, [rig, pose](engine::Object& root, float phase) {
+        const HumanPoseInfo& info = human_pose_info(pose);
+        controller.add_state(std::string(info.name), info.length, info.loop, [rig, pose](engine::Object& root, float phase) {
             const auto* animator = root.get_component<engine::AnimationController>();
             const float time = animator ? animator->state_time() : ease_in_seconds;
             const float weight = time >= ease_in_seconds ? 1.0f : std::max(least_ease, time / ease_in_seconds);
             apply_human_posture(root, *rig, evaluate_human_pose(*rig, pose, phase), weight);
         });
-        controller.set_bool(spec.name, false);
+        controller.set_bool(info.name, false);
     }
     for (std::size_t from = 1; from < ranking.size(); ++from)
         for (std::size_t to = 0; to < from; ++to)

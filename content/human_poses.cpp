@@ -16,7 +16,7 @@ using P = HumanPose;
 
 constexpr float two_pi = 2.0f * engine::math::pi;
 
-const std::array<HumanPoseSpec, human_pose_count> specs = {{
+const std::array<HumanPoseInfo, human_pose_count> table = {{
     {P::idle, "idle", 4.0f, true},
     {P::running, "Running", 0.72f, true},
     {P::hostage, "hostage", 3.0f, true},
@@ -620,12 +620,12 @@ void death(Poser& p, float phase) {
 
 }  // namespace
 
-const std::array<HumanPoseSpec, human_pose_count>& human_pose_specs() { return specs; }
+const std::array<HumanPoseInfo, human_pose_count>& human_pose_table() { return table; }
 
-const HumanPoseSpec& human_pose_spec(HumanPose pose) { return specs[static_cast<std::size_t>(pose)]; }
+const HumanPoseInfo& human_pose_info(HumanPose pose) { return table[static_cast<std::size_t>(pose)]; }
 
 std::optional<HumanPose> human_pose_by_name(std::string_view name) {
-    for (const HumanPoseSpec& s : specs)
+    for (const HumanPoseInfo& s : table)
         if (s.name == name) return s.pose;
     return std::nullopt;
 }

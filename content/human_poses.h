@@ -46,7 +46,7 @@ enum class HumanPose {
 
 inline constexpr int human_pose_count = 21;
 
-struct HumanPoseSpec {
+struct HumanPoseInfo {
     HumanPose pose;
     // The name of the animation state and of the bool parameter that enters it.
     std::string_view name;
@@ -56,8 +56,8 @@ struct HumanPoseSpec {
 
 // Every pose, in the order of HumanPose; the first thirteen are the enemy
 // soldier's starting poses in the order of its enumeration.
-const std::array<HumanPoseSpec, human_pose_count>& human_pose_specs();
-const HumanPoseSpec& human_pose_spec(HumanPose pose);
+const std::array<HumanPoseInfo, human_pose_count>& human_pose_table();
+const HumanPoseInfo& human_pose_info(HumanPose pose);
 std::optional<HumanPose> human_pose_by_name(std::string_view name);
 
 // A driver sits with the body's root on the vehicle's floor under the seat:

@@ -48,7 +48,7 @@ engine::AudioClip human_death_sound() {
 }
 
 engine::AudioClip human_steps_sound() {
-    const float cycle = human_pose_spec(HumanPose::simple_walk).length;
+    const float cycle = human_pose_info(HumanPose::simple_walk).length;
     Buffer b = silence(2.0f * cycle);
     Rng rng(0x57e0u);
     Noise noise(0x57e1u);

@@ -214,8 +214,8 @@ TEST_F(People, HitZonesCoverTheHeadAndTheTrunk) {
 }
 
 TEST_F(People, EveryPoseIsAStateItsBoolEntersAndItMovesTheBody) {
-    ASSERT_EQ(content::human_pose_specs().size(), pose_names.size());
-    for (std::size_t i = 0; i < pose_names.size(); ++i) EXPECT_EQ(content::human_pose_specs()[i].name, pose_names[i]);
+    ASSERT_EQ(content::human_pose_table().size(), pose_names.size());
+    for (std::size_t i = 0; i < pose_names.size(); ++i) EXPECT_EQ(content::human_pose_table()[i].name, pose_names[i]);
     for (const HumanLook look : {HumanLook::guard, HumanLook::civilian}) {
         const content::HumanBuild rest = build(look, 6);
         const auto rest_rotations = bone_rotations(*rest.root);
@@ -294,11 +294,11 @@ TEST_F(People, TheActorsSequencesOfBoolsShowTheirPoses) {
 
 TEST_F(People, LoopsJoinAndANewPoseEasesIn) {
     const content::HumanBuild h = build(HumanLook::poacher, 8);
-    for (const content::HumanPoseSpec& spec : content::human_pose_specs()) {
-        if (!spec.loop) continue;
-        SCOPED_TRACE(std::string(spec.name));
-        const content::HumanPosture start = content::evaluate_human_pose(*h.rig, spec.pose, 0.0f);
-        const content::HumanPosture end = content::evaluate_human_pose(*h.rig, spec.pose, 0.9999f);
+    for (const content::HumanPoseInfo& info : content::human_pose_table()) {
+        if (!info.loop) continue;
+        SCOPED_TRACE(std::string(info.name));
+        const content::HumanPosture start = content::evaluate_human_pose(*h.rig, info.pose, 0.0f);
+        const content::HumanPosture end = content::evaluate_human_pose(*h.rig, info.pose, 0.9999f);
         for (std::size_t b = 0; b < start.rotations.size(); ++b)
             EXPECT_LT(engine::math::angle(start.rotations[b], end.rotations[b]), 1.0f) << h.rig->bones[b].name;
         EXPECT_LT(glm::length(start.hips_position - end.hips_position), 0.005f);
@@ -360,7 +360,7 @@ TEST_F(People, ArmedPeopleHoldTheRifleInBothHandsAndAimIt) {
     auto& a = animator(*h.root);
     a.set_bool("idleshooting", true);
     run(*h.root, 0.3f);
-    const float length = content::human_pose_spec(HumanPose::idle_shooting).length;
+    const float length = content::human_pose_info(HumanPose::idle_shooting).length;
     a.play("idleshooting");
     float settled = 0.0f;
     float kicked = -1.0f;
@@ -382,7 +382,7 @@ TEST_F(People, DeathFallsOnTheBackAndStaysDown) {
             a.set_bool("walkingGun", true);
             run(*h.root, 0.4f);
             a.set_bool("death", true);
-            const float length = content::human_pose_spec(HumanPose::death).length;
+            const float length = content::human_pose_info(HumanPose::death).length;
             run(*h.root, length + 0.3f);
             const auto lying = [&] {
                 EXPECT_NEAR(lowest(*h.root), 0.0f, 0.06f);

@@ -203,7 +203,7 @@ TEST(SetPieceSounds, LoopsBeatAtTheirRatesAndJoinSeamlessly) {
         float seconds;
         float hz;
     };
-    const content::HumanPoseSpec& walk = content::human_pose_spec(content::HumanPose::simple_walk);
+    const content::HumanPoseInfo& walk = content::human_pose_info(content::HumanPose::simple_walk);
     for (const Beat& b : {Beat{"rotor_loop", content::rotor_loop_seconds, content::rotor_blade_pass_hz},
                           Beat{"jeep_engine_loop", content::jeep_engine_loop_seconds, content::jeep_firing_hz},
                           Beat{"human_steps", 2.0f * walk.length, 2.0f / walk.length}}) {

@@ -50,8 +50,8 @@ struct Person {
 void pose(engine::Object& root, const char* name, float phase) {
     auto& animator = *root.get_component<engine::AnimationController>();
     animator.set_bool(name, true);
-    const auto spec = content::human_pose_by_name(name);
-    const float length = spec ? content::human_pose_spec(*spec).length : 1.0f;
+    const auto known = content::human_pose_by_name(name);
+    const float length = known ? content::human_pose_info(*known).length : 1.0f;
     const float step = 1.0f / 60.0f;
     animator.advance(step);
     float t = 0.0f;
