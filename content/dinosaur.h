@@ -10,23 +10,11 @@
 #include <string_view>
 
 #include "content/dinosaur_kind.h"
+#include "content/hit_capsule.h"
 #include "engine/animation/clip_state.h"
 #include "engine/core/scene.h"
 
 namespace content {
-
-// A capsule in a bone's local space, in the terms of engine::CapsuleCollider:
-// put a CapsuleCollider with these numbers on `bone` (or on a child of it at
-// its origin) and it follows the bone through every clip.
-struct HitCapsule {
-    engine::Object* bone = nullptr;
-    engine::Vec3 center{0.0f};
-    float radius = 0.0f;
-    // The whole length, end caps included.
-    float height = 0.0f;
-    // 0 x, 1 y, 2 z.
-    int direction = 2;
-};
 
 struct DinosaurClipInfo {
     std::string_view name;

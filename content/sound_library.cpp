@@ -11,7 +11,9 @@
 
 #include "content/dinosaur_sounds.h"
 #include "content/effect_sounds.h"
+#include "content/human_sounds.h"
 #include "content/music.h"
+#include "content/vehicle_sounds.h"
 #include "content/weapon_sounds.h"
 
 namespace content {
@@ -22,7 +24,8 @@ std::vector<std::string> make_names() {
     std::vector<std::string> names;
     for (int id = 0; id < 8; ++id) names.push_back("rifle_shot_" + std::to_string(id));
     for (const char* n : {"bolt_open", "bolt_close", "charge_pull", "charge_release", "mag_out", "mag_in", "shell_drop",
-                          "impact_flesh", "impact_rock", "impact_dirt", "button_click"})
+                          "enemy_shot", "impact_flesh", "impact_rock", "impact_dirt", "button_click", "human_death", "human_steps",
+                          "rotor_loop", "jeep_engine_loop"})
         names.emplace_back(n);
     for (const DinosaurKind kind : all_dinosaur_kinds) {
         for (int v = 0; v < dinosaur_cry_variants; ++v) names.push_back(dinosaur_cry_name(kind, v));
@@ -214,6 +217,11 @@ SoundClip synthesize_sound(std::string_view name) {
     if (name == "mag_out") return shared(mag_out_sound());
     if (name == "mag_in") return shared(mag_in_sound());
     if (name == "shell_drop") return shared(shell_drop_sound());
+    if (name == "enemy_shot") return shared(enemy_shot_sound());
+    if (name == "human_death") return shared(human_death_sound());
+    if (name == "human_steps") return shared(human_steps_sound());
+    if (name == "rotor_loop") return shared(rotor_loop_sound());
+    if (name == "jeep_engine_loop") return shared(jeep_engine_loop_sound());
     if (name == "impact_flesh") return shared(impact_flesh_sound());
     if (name == "impact_rock") return shared(impact_rock_sound());
     if (name == "impact_dirt") return shared(impact_dirt_sound());

@@ -1,8 +1,10 @@
 #pragma once
 // Every sound of the game by name, synthesized once and kept: the rifles'
-// shots and mechanisms, impacts, the dinosaurs' cries and footsteps, the
-// interface click and the two music loops. Deterministic: a name always gives
-// the same samples, whichever thread builds it. Safe to call from any thread.
+// shots and mechanisms, an enemy's shot, impacts, the dinosaurs' cries and
+// footsteps, people's death cry and footsteps, the helicopter's rotor and the
+// jeep's engine, the interface click and the two music loops. Deterministic:
+// a name always gives the same samples, whichever thread builds it. Safe to
+// call from any thread.
 //
 // The sounds can be built on background threads, started at program start
 // (start_sound_synthesis), so that a scene asking for them finds them made or

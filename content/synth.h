@@ -223,6 +223,16 @@ Buffer metal_tick(std::uint32_t seed, float base_hz, float decay, float seconds)
 // Turns the buffer into a clip with its peak at `peak` (at most 1) of full scale.
 engine::AudioClip to_clip(std::string name, Buffer b, float peak = 0.9f);
 
+// Filters a loop in place as if it had been playing round and round: the
+// filter runs one lap to settle, then the second lap is kept, so the state it
+// starts with is the one the loop's end leaves and the seam stays smooth.
+// `Filter` is anything with `float process(float)`.
+template <class Filter>
+void filter_loop(Buffer& b, Filter& filter) {
+    for (const float s : b) filter.process(s);
+    for (float& s : b) s = filter.process(s);
+}
+
 // For a loop made with wrap-around: removes any offset and starts the buffer
 // at a rising zero crossing near its start, so that it begins and ends near
 // silence and still joins without a step.

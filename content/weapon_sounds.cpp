@@ -175,4 +175,37 @@ engine::AudioClip shell_drop_sound() {
     return to_clip("shell_drop", std::move(b), 0.6f);
 }
 
+engine::AudioClip enemy_shot_sound() {
+    // From a couple of hundred metres the bullet outruns its own sound: its
+    // crack arrives first, the report 0.3 s behind it.
+    Buffer shot = silence(2.3f);
+    mix_into(shot, burst(0xe5a0u, 0.02f, 3000.0f, 0.8f, 0.0002f, 0.0025f), 0, 0.7f);
+    Buffer report = silence(0.5f);
+    {
+        Noise noise(0xe5a1u);
+        Biquad low = Biquad::lowpass(650.0f, 0.8f);
+        Biquad low2 = Biquad::lowpass(900.0f);
+        Decay fall(0.09f);
+        for (std::size_t i = 0; i < report.size(); ++i) {
+            const float t = seconds_at(static_cast<int>(i));
+            report[i] = std::min(1.0f, t * 300.0f) * fall.next() * low2.process(low.process(noise.white())) * 3.0f;
+        }
+        mix_into(report, thump(0.5f, 95.0f, 40.0f, 0.1f), 0, 0.7f);
+    }
+    const int at = frames(0.3f);
+    mix_into(shot, report, at, 1.0f);
+    // The valley rolls it on and throws it back twice.
+    const Buffer tail = reverb(report, 2.3f - 0.32f - 0.5f, 1.6f, 1200.0f);
+    mix_into(shot, tail, at + frames(0.02f), 0.55f);
+    Buffer echo = silence(0.6f);
+    {
+        Biquad low = Biquad::lowpass(500.0f);
+        for (std::size_t i = 0; i < echo.size() && i < tail.size(); ++i) echo[i] = low.process(tail[i]);
+    }
+    mix_into(shot, echo, at + frames(0.55f), 0.3f);
+    mix_into(shot, echo, at + frames(1.15f), 0.14f);
+    fade(shot, 0.0f, 0.3f);
+    return to_clip("enemy_shot", std::move(shot), 0.85f);
+}
+
 }  // namespace content

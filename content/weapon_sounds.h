@@ -16,5 +16,9 @@ engine::AudioClip charge_release_sound();
 engine::AudioClip mag_out_sound();
 engine::AudioClip mag_in_sound();
 engine::AudioClip shell_drop_sound();
+// "enemy_shot": a rifle fired at the player from far off: the bullet's crack
+// going past first, the muzzle's report a moment later, dulled by the
+// distance, and the valley's long answer.
+engine::AudioClip enemy_shot_sound();
 
 }  // namespace content

@@ -32,7 +32,9 @@ const Expected lengths[] = {
     {"rifle_shot_", 1.5f, 3.0f},   {"bolt_", 0.2f, 0.6f},        {"charge_", 0.2f, 0.6f},
     {"mag_", 0.2f, 0.6f},          {"shell_drop", 0.4f, 1.2f},   {"impact_", 0.3f, 1.2f},
     {"button_click", 0.02f, 0.1f}, {"cry_", 0.5f, 3.5f},          {"steps_", 1.0f, 5.0f},
-    {"menu_music", 20.0f, 40.0f},  {"gameplay_music", 20.0f, 40.0f},
+    {"menu_music", 20.0f, 40.0f},  {"gameplay_music", 20.0f, 40.0f}, {"enemy_shot", 1.5f, 3.0f},
+    {"human_death", 0.6f, 1.6f},   {"human_steps", 1.5f, 3.0f},      {"rotor_loop", 1.5f, 3.0f},
+    {"jeep_engine_loop", 1.5f, 3.0f},
 };
 
 const Expected& expected_for(const std::string& name) {
@@ -164,7 +166,7 @@ TEST(Sounds, EveryRifleShotCracksLoudAndFadesIntoItsEcho) {
 }
 
 TEST(Sounds, LoopsBeginAndEndNearSilenceAndJoinWithoutAStep) {
-    std::vector<std::string> loops = {"menu_music", "gameplay_music"};
+    std::vector<std::string> loops = {"menu_music", "gameplay_music", "human_steps", "rotor_loop", "jeep_engine_loop"};
     for (const auto kind : content::all_dinosaur_kinds) loops.push_back(content::dinosaur_steps_name(kind));
     for (const auto& name : loops) {
         SCOPED_TRACE(name);
