@@ -79,6 +79,10 @@ void gunCustom::update() {
     if (input().key(engine::Key::a)) StartDecreasingHwealthNow();
 }
 
+// After every update, so a rifle switched or reloading this frame never shows
+// the ring around an unzoomed view.
+void gunCustom::late_update() { KeepScopeWithRifle(); }
+
 void gunCustom::OpenBriefSection() {
     ShowOnlyPanel(_panelbrief);
     _btn_OkBriefButton->object().set_active(false);
@@ -228,6 +232,15 @@ void gunCustom::SliderZooming() {
         _gun->Zooming = false;
     }
     _gun->IndexZoom = v;
+}
+
+void gunCustom::KeepScopeWithRifle() {
+    if (!_go_Scope || !_go_Scope->active_self()) return;
+    if (_gun && _gun->Active && _gun->Zooming) return;
+    // The rifle lowered its scope (switched with Q, or reloading): the slider
+    // and the ring come down with it, and the crosshair is back.
+    _sli_zoominglsider->set_value_without_notify(0.0f);
+    SliderZooming();
 }
 
 // --- the in-game panel around a followed shot -----------------------------------

@@ -122,6 +122,10 @@ private:
     void check_wiring(engine::Wiring& wiring) const override;
     void on_start() override;
     void update() override;
+    void late_update() override;
+
+    // The scope ring shows only while the rifle's scope is up.
+    void KeepScopeWithRifle();
 
     // Leaves `panel` on and the seven others off, in the scene's panel order.
     void ShowOnlyPanel(const engine::Handle<engine::Object>& panel);
