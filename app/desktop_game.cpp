@@ -61,7 +61,7 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
     window.set_vsync(!taking_screenshot);
     InputMapper mapper;
     std::optional<BriefingAutopilot> autopilot;
-    if (options.zoom) autopilot.emplace(*options.zoom);
+    if (options.zoom || options.outcome) autopilot.emplace(options.zoom.value_or(0), options.outcome);
 
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();

@@ -2,6 +2,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
+#include "game/actors/DamageManager.h"
 #include "game/mission/gunCustom.h"
 
 namespace app {
@@ -29,6 +30,37 @@ bool pause_running_mission(engine::World& world) {
     return true;
 }
 
+bool end_mission(engine::World& world, Outcome outcome) {
+    gunCustom* mission = world.find_first<gunCustom>();
+    if (!mission) return false;
+    switch (outcome) {
+        case Outcome::complete: {
+            const int kills = static_cast<int>(mission->_f_NoOfEnimiesToKillThisLevel);
+            for (int shot = 0; shot <= kills; ++shot) mission->ShowRemainingBullets();
+            mission->SetNoOfEnimiesKilledThisLevel(kills);
+            return true;
+        }
+        case Outcome::time:
+            mission->_f_remainingTime = 1.0f;
+            return true;
+        case Outcome::bullets:
+            while (mission->_btn_shootButton->interactable) mission->ShowRemainingBullets();
+            return true;
+        case Outcome::health:
+            mission->StartDecreasingHwealthNow();
+            mission->StartDecreasingHwealthNow();
+            return true;
+        case Outcome::wrong_target: {
+            engine::Object* animal = world.find_with_tag("pedestrian");
+            auto* body = animal ? animal->get_component<DamageManager>() : nullptr;
+            if (!body) return false;
+            body->ApplyDamage(body->hp, {}, 0.0f);
+            return true;
+        }
+    }
+    return false;
+}
+
 void BriefingAutopilot::before_frame(engine::World& world) {
     switch (stage_) {
         case Stage::waiting_for_ok: {
@@ -50,6 +82,7 @@ void BriefingAutopilot::before_frame(engine::World& world) {
             gunCustom* mission = world.find_first<gunCustom>();
             if (!mission || !mission->_panelInGame || !mission->_panelInGame->active_in_hierarchy()) return;
             if (mission->_sli_zoominglsider) mission->_sli_zoominglsider->set_value(static_cast<float>(zoom_step_));
+            if (outcome_) end_mission(world, *outcome_);
             stage_ = Stage::done;
             return;
         }

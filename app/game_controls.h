@@ -1,8 +1,12 @@
 #pragma once
 // What the desktop does to the game beyond plain input: the Back key (Escape)
 // and losing the window's focus pause a running mission as the phone's Back
-// key and a call would; --zoom plays the briefing's OK and sets the scope.
+// key and a call would; --zoom plays the briefing's OK and sets the scope, and
+// --outcome then ends the mission.
 
+#include <optional>
+
+#include "app/options.h"
 #include "engine/core/world.h"
 
 namespace app {
@@ -15,11 +19,17 @@ bool press_back(engine::World& world);
 // Pauses the mission (its pause button's action) if the in-game panel is open.
 bool pause_running_mission(engine::World& world);
 
+// Ends the mission in play through the mission's own operations: the kill
+// target reached with one bullet more than the kills, the clock or the bullets
+// run out, two health losses, or the wrong animal killed. False without one.
+bool end_mission(engine::World& world, Outcome outcome);
+
 // Presses the briefing's OK with a finger the moment it shows, then sets the
-// zoom slider to the requested step.
+// zoom slider to the requested step and ends the mission if asked to.
 class BriefingAutopilot {
 public:
-    explicit BriefingAutopilot(int zoom_step) : zoom_step_(zoom_step) {}
+    explicit BriefingAutopilot(int zoom_step, std::optional<Outcome> outcome = {})
+        : zoom_step_(zoom_step), outcome_(outcome) {}
     // Between frames: feeds the next frame's finger, or sets the zoom once OK has worked.
     void before_frame(engine::World& world);
     bool done() const { return stage_ == Stage::done; }
@@ -28,6 +38,7 @@ private:
     static constexpr int finger = 9;
     enum class Stage { waiting_for_ok, finger_down, lifted, done };
     int zoom_step_;
+    std::optional<Outcome> outcome_;
     Stage stage_ = Stage::waiting_for_ok;
 };
 

@@ -34,6 +34,8 @@ std::string usage() {
            "  --screenshot-frame N   the frame to save (default 120)\n"
            "  --zoom N               press the briefing's OK as soon as it shows and set the\n"
            "                         scope's zoom slider to N (0 keeps the scope down)\n"
+           "  --outcome HOW          press the briefing's OK, then end the mission: complete,\n"
+           "                         time, bullets, health or wrong (the wrong animal killed)\n"
            "  --autoplay             headless: the autoplay bot plays the mission to its result\n"
            "  --stats                print frame statistics at the end: frames per second, frame\n"
            "                         times, time to the first interactive frame, scene load time\n"
@@ -98,6 +100,23 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.screenshot = *v;
         } else if (a == "--screenshot-frame") {
             if (!number("a frame number of at least 1", 1, 1 << 30, o.screenshot_frame)) return std::nullopt;
+        } else if (a == "--outcome") {
+            const std::string* v = value("complete, time, bullets, health or wrong");
+            if (!v) return std::nullopt;
+            if (*v == "complete") {
+                o.outcome = Outcome::complete;
+            } else if (*v == "time") {
+                o.outcome = Outcome::time;
+            } else if (*v == "bullets") {
+                o.outcome = Outcome::bullets;
+            } else if (*v == "health") {
+                o.outcome = Outcome::health;
+            } else if (*v == "wrong") {
+                o.outcome = Outcome::wrong_target;
+            } else {
+                error = "--outcome needs complete, time, bullets, health or wrong, not '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--zoom") {
             int n = 0;
             if (!number("a zoom step from 0 to 10", 0, 10, n)) return std::nullopt;

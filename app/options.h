@@ -7,6 +7,10 @@
 
 namespace app {
 
+// How --outcome ends the mission once it is in play, for pictures of the
+// result panels: completed, or failed by time, bullets, health or a wrong animal.
+enum class Outcome { complete, time, bullets, health, wrong_target };
+
 struct Options {
     bool help = false;
     // Run without a window even when a display is there.
@@ -23,6 +27,8 @@ struct Options {
     int screenshot_frame = 120;
     // Press the briefing's OK as soon as it shows, then set the zoom slider to this step.
     std::optional<int> zoom;
+    // Then end the mission this way.
+    std::optional<Outcome> outcome;
     bool stats = false;
     // Headless: the autoplay bot plays the mission (briefing, aim, fire) to its result.
     bool autoplay = false;

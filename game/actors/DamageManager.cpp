@@ -48,6 +48,8 @@ void DamageManager::ApplyDamage(std::int32_t damage, engine::Vec3 /*velosity*/, 
     if (hp <= 0) return;
     distancedamage = distance;
     hp = lowered(hp, damage);
+    // The completion panel's head-shot star counts the targets a head hit brought down.
+    if (hp <= 0 && suffix == head_zone && _gunCustom && object().compare_tag("Enemy")) _gunCustom->CountHeadShotKill();
     if (hp <= 0 && !isDead) Dead(suffix);
     AfterWound();
 }

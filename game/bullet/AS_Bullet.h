@@ -96,6 +96,8 @@ private:
     engine::Handle<AS_ActionPreset> actionPreset;
 
 public:
+    // The bullet has not ended yet: it flies, and may still hit.
+    bool InFlight() const { return !destroyed; }
     // Launch position.
     engine::Vec3 pointShoot{0.0f};
     // Layer mask of the hit rays: every layer but 2, 4, 26, 27 and 29.

@@ -1,5 +1,6 @@
 #include "game/mission/gunCustom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,10 +15,12 @@
 #include "game/ads/AdsMaster.h"
 #include "game/ads/AnalyticsEvents.h"
 #include "game/bullet/AS_ActionCamera.h"
+#include "game/bullet/AS_Bullet.h"
 #include "game/frontend/PanelManager.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/buttonManager.h"
 #include "game/mission/LevelManager.h"
+#include "game/mission/MissionStars.h"
 #include "game/progress/playerUtilityStore.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/Gun.h"
@@ -78,6 +81,10 @@ void gunCustom::update() {
     // Desktop test key: every frame it is held starts one more health chain.
     if (input().key(engine::Key::a)) StartDecreasingHwealthNow();
 }
+
+// After every update, so a rifle switched or reloading this frame never shows
+// the ring around an unzoomed view.
+void gunCustom::late_update() { KeepScopeWithRifle(); }
 
 void gunCustom::OpenBriefSection() {
     ShowOnlyPanel(_panelbrief);
@@ -144,7 +151,7 @@ void gunCustom::ShowRemainingBullets() {
 
 engine::Routine gunCustom::waitTillResultOfBullet() {
     co_await engine::wait_seconds(2.5);
-    if (!PanelActive(_panellevelcomplete)) LevelFailed();
+    if (!PanelActive(_panellevelcomplete)) FailBecause(failure_cause::out_of_bullets);
 }
 
 void gunCustom::SetNoOfEnimiesKilledThisLevel(int no) {
@@ -155,6 +162,7 @@ void gunCustom::SetNoOfEnimiesKilledThisLevel(int no) {
         stop_routines("DecreaseHealth");
         if (!completionScheduled) {
             completionScheduled = true;
+            _f_timeLeftAtTarget = _f_remainingTime;
             invoke("OpenLevelCompletedScreen", 2.0f, [this] { OpenLevelCompletedScreen(); });
         }
     }
@@ -179,10 +187,11 @@ engine::Routine gunCustom::ShowRemainingTime() {
     if (PanelActive(_panellevelfailed)) co_return;
     co_await engine::wait_seconds(1.0);
     for (;;) {
-        _f_remainingTime -= 1.0f;
+        // The clock stops at zero while a failure waits for a bullet still flying.
+        _f_remainingTime = std::max(0.0f, _f_remainingTime - 1.0f);
         if (_f_remainingTime <= 0.0f) {
             engine::log::chatter(engine::LogLevel::info, "finished the game");
-            LevelFailed();
+            FailBecause(failure_cause::time_ran_out);
         }
         const float minutes = std::floor(_f_remainingTime / 60.0f);
         const float seconds = std::fmod(_f_remainingTime, 60.0f);
@@ -201,7 +210,7 @@ engine::Routine gunCustom::DecreaseHealth() {
     _img_healthBar->set_fill_amount(
         engine::math::lerp(h / _f_totalhealth, (h - d) / _f_totalhealth, fillamountTime));
     if (_f_currentHealth <= 0.0f && !isDead) {
-        LevelFailed();
+        FailBecause(failure_cause::health_gone);
         isDead = true;
         stop_routines("DecreaseHealth");
     }
@@ -228,6 +237,15 @@ void gunCustom::SliderZooming() {
         _gun->Zooming = false;
     }
     _gun->IndexZoom = v;
+}
+
+void gunCustom::KeepScopeWithRifle() {
+    if (!_go_Scope || !_go_Scope->active_self()) return;
+    if (_gun && _gun->Active && _gun->Zooming) return;
+    // The rifle lowered its scope (switched with Q, or reloading): the slider
+    // and the ring come down with it, and the crosshair is back.
+    _sli_zoominglsider->set_value_without_notify(0.0f);
+    SliderZooming();
 }
 
 // --- the in-game panel around a followed shot -----------------------------------
@@ -278,10 +296,50 @@ void gunCustom::LevelSelection_btn() {
 
 // --- outcome ---------------------------------------------------------------------
 
+void gunCustom::FailBecause(failure_cause cause) {
+    if (_failCause == failure_cause::unknown) _failCause = cause;
+    LevelFailed();
+}
+
+bool gunCustom::BulletInFlight() const {
+    bool flying = false;
+    world().scene().for_each_object([&](engine::Object& o) {
+        if (const auto* bullet = o.get_component<AS_Bullet>()) flying = flying || bullet->InFlight();
+    });
+    return flying;
+}
+
+void gunCustom::DeferFailure() {
+    if (!has_routine("FailWhenBulletsLand")) start_routine("FailWhenBulletsLand", FailWhenBulletsLand());
+}
+
+engine::Routine gunCustom::FailWhenBulletsLand() {
+    while (BulletInFlight()) co_await engine::next_frame();
+    // A body brought down by the last hit counts its kill a frame later at the latest.
+    co_await engine::next_frame();
+    if (_failCause == failure_cause::wrong_target) {
+        LevelFailed(false);
+    } else {
+        LevelFailed();
+    }
+}
+
 void gunCustom::LevelFailed() {
     if (PanelActive(_panellevelcomplete) || failureShown) return;
+    // The kill target is reached and the completion is on its way: showing a
+    // failure first would announce the wrong result.
+    if (completionScheduled) return;
+    // A bullet still flying may yet reach the last target; its result comes first.
+    if (BulletInFlight()) {
+        DeferFailure();
+        return;
+    }
     failureShown = true;
     _t_YouKilledCivilian->set_enabled(false);
+    if (_t_FailCause) {
+        _t_FailCause->text = std::string(FailureReasonText(_failCause));
+        _t_FailCause->set_enabled(!_t_FailCause->text.empty());
+    }
     ShowOnlyPanel(_panellevelfailed);
     _soundManager->S_StopGamePlayBG();
     if (AdsMaster* a = ads()) {
@@ -294,8 +352,15 @@ void gunCustom::LevelFailed() {
 
 void gunCustom::LevelFailed(bool /*_b_civilianKilled*/) {
     if (PanelActive(_panellevelcomplete) || failureShown) return;
+    _failCause = failure_cause::wrong_target;
+    if (completionScheduled) return;
+    if (BulletInFlight()) {
+        DeferFailure();
+        return;
+    }
     failureShown = true;
     _t_YouKilledCivilian->set_enabled(true);
+    if (_t_FailCause) _t_FailCause->set_enabled(false);
     ShowOnlyPanel(_panellevelfailed);
     _soundManager->S_StopGamePlayBG();
     engine::log::chatter(engine::LogLevel::error, "Mission failed: a wrong target was killed");
@@ -313,6 +378,9 @@ void gunCustom::OpenLevelCompletedScreen() {
     _txtWinAmountText->text = std::to_string(_i_WinAmount);
     playerUtilityStore::SetTotalCoinsYouHave(playerUtilityStore::GetTotalCoinsYouHave() + _i_WinAmount);
     const int level = CurrentLevel();
+    if (_missionStars)
+        _missionStars->ShowAndKeep(level, {EnimiesKilledThisLevel, BulletsFired(), _i_HeadShotKills,
+                                           _f_timeLeftAtTarget, _f_ThisLevelgivenTime});
     analytics_events::level_completed(level);
     if (level >= playerUtilityStore::GetUnlockedLevelNo()) {
         if (level != last_level) playerUtilityStore::SetUnlockedLevelNo(level + 1);
@@ -380,6 +448,8 @@ void gunCustom::check_wiring(engine::Wiring& wiring) const {
                                     {"_fpsmain", bool(_fpsmain)},
                                     {"_fpsController", bool(_fpsController)},
                                     {"_txtWinAmountText", bool(_txtWinAmountText)},
+                                    {"_t_FailCause", bool(_t_FailCause)},
+                                    {"_missionStars", bool(_missionStars)},
                                     {"healthImage", bool(healthImage)}})
         if (!ref) wiring.gap(name, "is not set");
     wiring.not_empty("_go_GunMeshes", _go_GunMeshes);

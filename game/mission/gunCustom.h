@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 #include "engine/time/routine.h"
+#include "game/mission/FailureCause.h"
 
 namespace engine {
 class Slider;
@@ -26,6 +27,7 @@ class LevelManager;
 class buttonManager;
 class SoundManager;
 class FPSController;
+class MissionStars;
 
 class gunCustom : public engine::Component {
     ENGINE_COMPONENT(gunCustom)
@@ -79,6 +81,16 @@ public:
     float fillamountTime = 1.0f;
     bool isDead = false;
     std::vector<engine::Handle<engine::Object>> Enemies;
+    // The failure panel's reason line for every failure but the wrong target's.
+    engine::Handle<engine::Text> _t_FailCause;
+    // Why the mission failed; the first reason given stands, the wrong target over all.
+    failure_cause _failCause = failure_cause::unknown;
+    // Target kills made by a hit on the head.
+    int _i_HeadShotKills = 0;
+    // Time left when the kill target was reached.
+    float _f_timeLeftAtTarget = 0.0f;
+    // The completion panel's stars.
+    engine::Handle<MissionStars> _missionStars;
 
     // Mission running state.
     void OpenBriefSection();
@@ -87,6 +99,10 @@ public:
     engine::Routine ShowRemainingTime();
     void ShowRemainingBullets();
     void SetNoOfEnimiesKilledThisLevel(int no);
+    // A target was killed by a hit on its head.
+    void CountHeadShotKill() { _i_HeadShotKills += 1; }
+    // Bullets fired so far (the counter runs one ahead of them).
+    int BulletsFired() const { return _i_ShootedBullets > 0 ? _i_ShootedBullets - 1 : 0; }
     int GetNoOfEnimiesKilledThisLevel() const { return EnimiesKilledThisLevel; }
     void StartDecreasingHwealthNow();
     engine::Routine DecreaseHealth();
@@ -122,6 +138,17 @@ private:
     void check_wiring(engine::Wiring& wiring) const override;
     void on_start() override;
     void update() override;
+    void late_update() override;
+
+    // Records why the mission fails, then fails it.
+    void FailBecause(failure_cause cause);
+    // A bullet that has not ended its flight is in the scene.
+    bool BulletInFlight() const;
+    // Holds a failure back until every flying bullet has ended, then tries it again.
+    void DeferFailure();
+    engine::Routine FailWhenBulletsLand();
+    // The scope ring shows only while the rifle's scope is up.
+    void KeepScopeWithRifle();
 
     // Leaves `panel` on and the seven others off, in the scene's panel order.
     void ShowOnlyPanel(const engine::Handle<engine::Object>& panel);

@@ -16,3 +16,4 @@ constinit const std::string_view ConstantsCustom::GUN_6 = "gun_6";
 constinit const std::string_view ConstantsCustom::GUN_7 = "gun_7";
 constinit const std::string_view ConstantsCustom::GUN_8 = "gun_8";
 constinit const std::string_view ConstantsCustom::CURRENT_EQUIPED_GUN_ID = "currentequipedgunid";
+constinit const std::string_view ConstantsCustom::BEST_STARS_OF_LEVEL = "beststarsoflevel";

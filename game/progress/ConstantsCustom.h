@@ -25,4 +25,7 @@ public:
     // The shop's rifle ids run 0 ... 7 and rifle 0 has no key, so nothing uses this one.
     static const std::string_view GUN_8;
     static const std::string_view CURRENT_EQUIPED_GUN_ID;
+    // The best stars earned on a level, one key per level: this prefix and the
+    // level number ("beststarsoflevel1" ... "beststarsoflevel15").
+    static const std::string_view BEST_STARS_OF_LEVEL;
 };

@@ -3,6 +3,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/progress/ConstantsCustom.h"
 
+#include <string>
 #include <string_view>
 
 namespace {
@@ -15,6 +16,10 @@ int read(std::string_view key, int default_value) {
 }
 
 void write(std::string_view key, int value) { engine::prefs::store().set_int(key, value); }
+
+std::string best_stars_key(int levelno) {
+    return std::string(ConstantsCustom::BEST_STARS_OF_LEVEL) + std::to_string(levelno);
+}
 
 }  // namespace
 
@@ -55,3 +60,6 @@ void playerUtilityStore::SetUnlockedGun_8(int numm) { write(ConstantsCustom::GUN
 
 int playerUtilityStore::GetCurrentEquipedGunID() { return read(ConstantsCustom::CURRENT_EQUIPED_GUN_ID, 0); }
 void playerUtilityStore::SetCurrentEquipedGunID(int GunID) { write(ConstantsCustom::CURRENT_EQUIPED_GUN_ID, GunID); }
+
+int playerUtilityStore::GetBestStarsOfLevel(int levelno) { return read(best_stars_key(levelno), 0); }
+void playerUtilityStore::SetBestStarsOfLevel(int levelno, int stars) { write(best_stars_key(levelno), stars); }

@@ -39,4 +39,8 @@ public:
 
     static int GetCurrentEquipedGunID();
     static void SetCurrentEquipedGunID(int GunID);
+
+    // Default 0: no star yet on that level.
+    static int GetBestStarsOfLevel(int levelno);
+    static void SetBestStarsOfLevel(int levelno, int stars);
 };

@@ -14,6 +14,17 @@ using engine::Vec2;
 using engine::Vec3;
 namespace math = engine::math;
 
+namespace {
+// The look's easings were tuned as shares per frame at 50 frames a second.
+constexpr float tuned_frame = 0.02f;
+
+// The share of the way an ease of `share` per tuned frame covers in `seconds`.
+float eased_share(float share, float seconds) {
+    if (seconds <= 0.0f) return 0.0f;
+    return 1.0f - std::pow(1.0f - std::clamp(share, 0.0f, 1.0f), seconds / tuned_frame);
+}
+}  // namespace
+
 void FPSController::Aim(Vec2 direction) { mouseDirection = direction; }
 
 void FPSController::Holdbreath(float val) { breathHolderValtarget = val; }
@@ -63,32 +74,39 @@ void FPSController::on_start() {
     originalRotation = transform().local_rotation();
 }
 
+float FPSController::SwayScaleTarget() const {
+    float scale = Noise ? 1.0f : unscopedSway;
+    if (breathHeld) return scale * heldBreathSway;
+    // Winded, the aim shakes hardest with an empty meter and calms as it refills.
+    if (breath.winded) scale *= 1.0f + (windedSway - 1.0f) * (1.0f - breath.level);
+    return scale;
+}
+
 void FPSController::update() {
     const float dt = clock().delta_time();
-    const float s = clock().time_scale();
+    const float real_dt = clock().real_delta_time();
     const auto t = static_cast<float>(clock().time());
 
     motor->boostMults += (1.0f - motor->boostMults) * dt;
-    // The kick settles by a twentieth per frame, even when time stands still.
-    stunY += (0.0f - stunY) / 20.0f;
+    // The kick settles by a twentieth every fiftieth of a real second, so it
+    // settles at any frame rate and even when time stands still.
+    stunY -= stunY * eased_share(1.0f / 20.0f, real_dt);
 
-    if (Noise) {
-        const float cos_t = std::cos(t);
-        const auto r1 = static_cast<float>(random().range(-10, 10));
-        noisedeltaX += s * (noiseX * cos_t * r1 / 5.0f - noisedeltaX) / 100.0f;
-        const float sin_t = std::sin(t);
-        const auto r2 = static_cast<float>(random().range(-10, 10));
-        noisedeltaY += s * (noiseY * sin_t * r2 / 5.0f - noisedeltaY) / 100.0f;
-    } else {
-        noisedeltaX = 0.0f;
-        noisedeltaY = 0.0f;
-    }
+    breathHeld = breath.Step(dt, breathHolderValtarget < 1.0f);
+    breathHolderVal += (SwayScaleTarget() - breathHolderVal) * eased_share(0.1f, dt);
+    // A figure of eight about the aim: an offset of the view, never added to the
+    // target, so it stays within its amplitude however long the player waits.
+    const float phase = swayPeriod > 0.0f ? 2.0f * math::pi * t / swayPeriod : 0.0f;
+    noisedeltaX = noiseX * breathHolderVal * std::sin(phase);
+    noisedeltaY = noiseY * breathHolderVal * std::sin(2.0f * phase);
 
-    rotationXtemp += mouseDirection.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal;
-    rotationYtemp += mouseDirection.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal;
+    // A drag turns the target by its length, however many frames it is spread over.
+    rotationXtemp += mouseDirection.x * sensitivityX * sensitivityXMult;
+    rotationYtemp += mouseDirection.y * sensitivityY * sensitivityYMult;
 
-    rotationX += (rotationXtemp - rotationX) / delayMouse * s;
-    rotationY += (rotationYtemp - rotationY) / delayMouse * s;
+    const float approach = eased_share(delayMouse > 1.0f ? 1.0f / delayMouse : 1.0f, dt);
+    rotationX += (rotationXtemp - rotationX) * approach;
+    rotationY += (rotationYtemp - rotationY) * approach;
 
     if (rotationX >= 360.0f || rotationX <= -360.0f) {
         rotationX = 0.0f;
@@ -101,11 +119,9 @@ void FPSController::update() {
     rotationY = ClampAngle(rotationY, minimumY, maximumY);
     rotationYtemp = ClampAngle(rotationYtemp, minimumY, maximumY);
 
-    const Quat yaw = math::angle_axis(rotationX, math::up);
-    const Quat pitch = math::angle_axis(rotationY + stunY, math::left);
+    const Quat yaw = math::angle_axis(rotationX + noisedeltaX, math::up);
+    const Quat pitch = math::angle_axis(rotationY + stunY + noisedeltaY, math::left);
     pivot().set_local_rotation(originalRotation * yaw * pitch);
-
-    breathHolderVal += (breathHolderValtarget - breathHolderVal) / 10.0f;
 
     const Vec3 camera_angles = FPSCamera->transform().euler_angles();
     rotationDif = camera_angles - lastRotation;

@@ -26,10 +26,12 @@ void FPSInputController::on_start() { MouseLock::MouseLocked = true; }
 
 void FPSInputController::update() {
     const engine::Input& in = input();
-    const float dt = clock().delta_time();
 
     follow_look_finger();
-    FPSmotor->Aim(Vec2(MouseX * dt * 50.0f, MouseY * yAxisInvertMultiplier * dt * 50.0f));
+    // A drag turns the view by its length in pixels, whatever the frame rate;
+    // a paused game takes no look.
+    const float look = clock().time_scale() > 0.0f ? 1.0f : 0.0f;
+    FPSmotor->Aim(Vec2(MouseX * look, MouseY * yAxisInvertMultiplier * look));
     FPSmotor->Jump(in.button("Jump"));
 
     const bool held = in.key(Key::left_shift) || _b_HoldBreathIsPressed;

@@ -16,8 +16,10 @@ public:
 
     engine::Handle<GunHanddle> gunHanddle;   // found when created, on the same object
     engine::Handle<FPSController> FPSmotor;  // found when created, on the same object
-    float sensitivityX = 0.02f;  // look units per pixel of horizontal finger movement
-    float sensitivityY = 0.02f;  // look units per pixel of vertical finger movement
+    // Look units per pixel of finger movement, at any frame rate: with the look
+    // controller's 15 a pixel turns the view 0.3 degrees, less through the scope.
+    float sensitivityX = 0.02f;
+    float sensitivityY = 0.02f;
     float MouseX = 0.0f;  // horizontal look input of this frame
     float MouseY = 0.0f;  // vertical look input of this frame
     bool canGetXY = false;  // the look pad is held and a finger is followed

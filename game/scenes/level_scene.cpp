@@ -34,6 +34,7 @@
 #include "game/scenes/bullet_template.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_table.h"
+#include "game/scenes/mission_hud_build.h"
 
 namespace game {
 
@@ -103,18 +104,8 @@ void build_in_game(Object& canvas, gunCustom& mission, Rig& rig) {
     mission._sli_zoominglsider = zoom;
     button(in_game, "PauseButton", top_right, {-60, -60}, {90, 90}, "II", [m] { m->Paused_Btn(); });
 
-    mission._t_availableAndShootBullets = label(in_game, "BulletsText", top_left, {150, -50}, {220, 50}, "", 32);
-    auto& bullets = widget<engine::Image>(in_game, "BulletsImage", top_left, {150, -95}, {220, 24});
-    bullets.sprite = "bullets";
-    bullets.fill_method = engine::Image::FillMethod::horizontal;
-    bullets.raycast_target = false;
-    mission._img_RemainingBullets = bullets;
-    mission._t_Timmer = label(in_game, "TimerText", top_centre, {0, -50}, {260, 60}, "", 40);
-    auto& health = widget<engine::Image>(in_game, "HealthBar", top_left, {150, -135}, {220, 22});
-    health.sprite = "health";
-    health.fill_method = engine::Image::FillMethod::horizontal;
-    health.raycast_target = false;
-    mission._img_healthBar = health;
+    MissionHud& readouts = build_hud_readouts(in_game, mission, rig.player.look);
+    build_zoom_readout(in_game, zoom, readouts);
 
     auto& damage = widget<engine::Image>(in_game, "HealthImage", stretch, {0, 0}, {0, 0});
     damage.color = {0.8f, 0.0f, 0.0f, 0.0f};
@@ -140,8 +131,8 @@ void build_result_panels(Object& canvas, gunCustom& mission) {
 
     Object& complete = panel(canvas, "LevelCompletePanel", {0.0f, 0.12f, 0.0f, 0.7f});
     mission._panellevelcomplete = complete;
-    label(complete, "CompleteTitle", top_centre, {0, -140}, {800, 80}, "MISSION COMPLETE", 56);
-    mission._txtWinAmountText = label(complete, "WinAmountText", centre, {0, 60}, {400, 70}, "", 48);
+    label(complete, "CompleteTitle", top_centre, {0, -80}, {800, 80}, "MISSION COMPLETE", 56);
+    build_completion_score(complete, mission);
     button(complete, "NextButton", centre, {0, -60}, {300, 80}, "NEXT", [m] { m->NextBtn(); });
     button(complete, "CompleteRestartButton", centre, {0, -160}, {300, 80}, "REPLAY", [m] { m->Restart_Btn(); });
     button(complete, "CompleteMainMenuButton", centre, {0, -260}, {300, 80}, "MAIN MENU", [m] { m->MainMenu_Btn(); });
@@ -150,6 +141,7 @@ void build_result_panels(Object& canvas, gunCustom& mission) {
     mission._panellevelfailed = failed;
     label(failed, "FailedTitle", top_centre, {0, -140}, {800, 80}, "MISSION FAILED", 56);
     mission._t_YouKilledCivilian = label(failed, "FailReasonText", centre, {0, 60}, {900, 60}, "", 36);
+    build_failure_reason(failed, mission);
     button(failed, "FailedRestartButton", centre, {0, -60}, {300, 80}, "RETRY", [m] { m->Restart_Btn(); });
     button(failed, "FailedMainMenuButton", centre, {0, -160}, {300, 80}, "MAIN MENU", [m] { m->MainMenu_Btn(); });
 

@@ -1,6 +1,6 @@
 // The desktop's handles on a running mission, on the real level scene: the
-// briefing autopilot behind --zoom, Escape as the Back key, and the pause on
-// losing focus.
+// briefing autopilot behind --zoom and --outcome, Escape as the Back key, and
+// the pause on losing focus.
 
 #include <gtest/gtest.h>
 
@@ -60,6 +60,23 @@ TEST_F(GameControlsTest, ZoomStepZeroKeepsTheCrosshair) {
     EXPECT_TRUE(open("InGamePanel"));
     EXPECT_TRUE(open("Crosshair"));
     EXPECT_FALSE(open("Scope"));
+}
+
+TEST_F(GameControlsTest, AutopilotEndsTheMissionAsAsked) {
+    struct Case {
+        app::Outcome outcome;
+        const char* panel;
+    };
+    for (const Case c : {Case{app::Outcome::complete, "LevelCompletePanel"}, Case{app::Outcome::time, "LevelFailedPanel"},
+                         Case{app::Outcome::bullets, "LevelFailedPanel"}, Case{app::Outcome::health, "LevelFailedPanel"},
+                         Case{app::Outcome::wrong_target, "LevelFailedPanel"}}) {
+        SCOPED_TRACE(c.panel);
+        world.load_scene_now(1);
+        runner.frame();  // the mission starts and hides the briefing's OK
+        app::BriefingAutopilot pilot(0, c.outcome);
+        ASSERT_TRUE(fly(pilot));
+        EXPECT_TRUE(runner.run_until([&] { return open(c.panel); }, 60 * 5));
+    }
 }
 
 TEST_F(GameControlsTest, BackPausesAndResumesOnlyAMissionInPlay) {

@@ -29,9 +29,9 @@ using engine::Vec2;
 
 constexpr const char* pad = FPSInputController::look_pad_button;
 
-// The rig with two bare rifles, at 50 frames a second so that one pixel of
-// finger movement is 0.02 look units. The look pad's virtual button is fed
-// directly, as the interface would hold it.
+// The rig with two bare rifles, at 50 frames a second; one pixel of finger
+// movement is 0.02 look units at any frame rate. The look pad's virtual
+// button is fed directly, as the interface would hold it.
 struct Controls : ::testing::Test {
     engine::World world;
     engine::HeadlessRunner runner{world, 0.02f};

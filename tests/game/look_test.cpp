@@ -18,6 +18,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/runner/headless_runner.h"
+#include "game/rifle/BreathMeter.h"
 #include "game/rifle/CharacterMotor.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/FPSInputController.h"
@@ -42,17 +43,23 @@ float elevation(Vec3 direction) { return std::asin(direction.y) * engine::math::
 float heading(Vec3 direction) { return std::atan2(direction.x, direction.z) * engine::math::rad_to_deg; }
 
 // The rig as the level builds it, run at 50 frames a second (one physics step
-// a frame), with the controls off so that the test alone gives look input.
+// a frame), with the controls off so that the test alone gives look input,
+// and a hand without sway unless a test gives it one.
 struct Look : ::testing::Test {
     PhysicsWorld world;
     engine::HeadlessRunner runner{world, 0.02f};
     game::PlayerRig rig;
     FPSController* look = nullptr;
+    float swayX = 0.0f;
+    float swayY = 0.0f;
 
     void SetUp() override {
         world.load_scene_now("look", [&](engine::Scene& s) { rig = game::build_player_rig(s); });
         rig.input->set_enabled(false);
         look = rig.look.get();
+        swayX = look->noiseX;
+        swayY = look->noiseY;
+        look->noiseX = look->noiseY = 0.0f;
         runner.frame();
     }
 
@@ -174,30 +181,98 @@ TEST(LookClampAngle, WrapsOnceThenClamps) {
     }
 }
 
-TEST_F(Look, SwayDriftsWithinAFifthOfADegreeAndHoldingTheBreathCalmsIt) {
-    look->Noise = true;
-    float largest = 0.0f;
-    for (int i = 0; i < 500; ++i) {
-        runner.frame();
-        largest = std::max({largest, std::abs(look->noisedeltaX), std::abs(look->noisedeltaY)});
+// Without input the aim only sways about where it was left, never drifts
+// away: a small figure of eight through the scope and a fifth of it without.
+TEST_F(Look, WithoutInputTheAimSwaysWithinItsAmplitudeAndNeverDrifts) {
+    look->noiseX = swayX;
+    look->noiseY = swayY;
+    for (const bool scoped : {true, false}) {
+        SCOPED_TRACE(scoped);
+        look->Noise = scoped;
+        runner.run_frames(100);  // the sway eases to this scope's strength
+        const float share = scoped ? 1.0f : look->unscopedSway;
+        Vec2 largest{0.0f};
+        for (int i = 0; i < 60 * 50; ++i) {  // a minute
+            runner.frame();
+            largest = glm::max(largest, glm::abs(Vec2(heading(view()), elevation(view()))));
+        }
+        EXPECT_LE(largest.x, swayX * share * 1.01f);
+        EXPECT_GT(largest.x, swayX * share * 0.9f);
+        EXPECT_LE(largest.y, swayY * share * 1.01f);
+        EXPECT_GT(largest.y, swayY * share * 0.9f);
+        EXPECT_EQ(look->rotationXtemp, 0.0f);
+        EXPECT_EQ(look->rotationYtemp, 0.0f);
     }
-    EXPECT_GT(largest, 0.0f);
-    EXPECT_LE(largest, 0.2f);
-    EXPECT_NE(look->rotationXtemp, 0.0f);
+}
 
-    // A tenth of the way per frame: about 0.1 after 22 frames, and back at the same rate.
-    const float kept = std::pow(0.9f, 22.0f);
+// Held, the breath steadies the scope to a tenth of its sway for four
+// seconds; then the player is winded: the sway comes back stronger, holding
+// does nothing, and only a full meter lets the breath be held again.
+TEST_F(Look, HoldingTheBreathSteadiesTheScopeUntilItRunsOutThenTheSwayComesBackStronger) {
+    look->noiseX = swayX;
+    look->noiseY = swayY;
+    look->Noise = true;
+    runner.run_frames(100);
+    const auto largest_sway_over = [&](float seconds) {
+        float largest = 0.0f;
+        for (int i = 0; i < static_cast<int>(seconds * 50.0f); ++i) {
+            runner.frame();
+            largest = std::max({largest, std::abs(heading(view())), std::abs(elevation(view()))});
+        }
+        return largest;
+    };
+
     look->Holdbreath(0.0f);
-    runner.run_frames(22);
-    EXPECT_NEAR(look->breathHolderVal, kept, 1e-4);
-    look->Holdbreath(1.0f);
-    runner.run_frames(22);
-    EXPECT_NEAR(look->breathHolderVal, 1.0f - (1.0f - kept) * kept, 1e-4);
+    runner.run_frames(50);  // the sway calms within a second
+    EXPECT_TRUE(look->breathHeld);
+    EXPECT_LE(largest_sway_over(2.5f), swayX * look->heldBreathSway * 1.1f);
+    EXPECT_NEAR(look->breath.level, 1.0f - 3.5f / look->breath.holdSeconds, 0.01f);
 
-    look->Noise = false;
+    runner.run_frames(30);  // past four seconds
+    EXPECT_FALSE(look->breathHeld);
+    EXPECT_TRUE(look->breath.winded);
+    EXPECT_GT(largest_sway_over(2.0f), swayX * 1.5f);  // still asking to hold, to no avail
+    EXPECT_FALSE(look->breathHeld);
+
+    look->Holdbreath(1.0f);
+    const float refill = 1.0f / look->breath.refillPerSecond;
+    runner.run_frames(static_cast<int>((refill - 2.0f) * 50.0f) - 10);
+    EXPECT_TRUE(look->breath.winded);
+    runner.run_frames(20);
+    EXPECT_FALSE(look->breath.winded);
+    EXPECT_FLOAT_EQ(look->breath.level, 1.0f);
+    look->Holdbreath(0.0f);
     runner.frame();
-    EXPECT_EQ(look->noisedeltaX, 0.0f);
-    EXPECT_EQ(look->noisedeltaY, 0.0f);
+    EXPECT_TRUE(look->breathHeld);
+}
+
+TEST(BreathMeter, DrainsWhileHeldRefillsOtherwiseAndWindedWaitsForAFullMeter) {
+    BreathMeter breath;
+    breath.holdSeconds = 4.0f;
+    breath.refillPerSecond = 0.25f;
+    struct Step {
+        float dt;
+        bool hold;
+        bool held;
+        float level;
+        bool winded;
+    };
+    const Step steps[] = {
+        {1.0f, true, true, 0.75f, false},   // a second of the four
+        {2.0f, false, false, 1.0f, false},  // refilled, and no further
+        {3.0f, true, true, 0.25f, false},
+        {1.5f, true, false, 0.0f, true},    // runs dry
+        {2.0f, true, false, 0.5f, true},    // refills even while the player asks
+        {1.0f, false, false, 0.75f, true},
+        {1.0f, false, false, 1.0f, false},  // full: no longer winded
+        {0.5f, true, true, 0.875f, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.dt << " " << s.hold);
+        EXPECT_EQ(breath.Step(s.dt, s.hold), s.held);
+        EXPECT_FLOAT_EQ(breath.level, s.level);
+        EXPECT_EQ(breath.winded, s.winded);
+    }
 }
 
 TEST_F(Look, RotationDifIsTheCameraTurnOfTheLastFrame) {
@@ -292,6 +367,7 @@ TEST(LookStart, FindsCameraAndMotorFreezesTheBodyAndTurnsItsOwnObjectFromItsRota
         root.add_component<engine::CharacterController>();
         root.add_component<CharacterMotor>();
         look = &root.add_component<FPSController>();
+        look->noiseX = look->noiseY = 0.0f;
         camera = &s.create_object("Eye", &root).add_component<engine::Camera>();
     });
     runner.frame();

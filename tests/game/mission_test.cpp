@@ -179,17 +179,29 @@ TEST_F(Mission, KillsPastTheTargetPayTheWinAmountOnce) {
     EXPECT_EQ(events.count("Level Completed : 2"), 1u);
 }
 
-TEST_F(Mission, AFailureInsideTheCompletionDelayIsReplacedByTheCompletion) {
-    load_level(1);
-    start_play();
-    mission->SetNoOfEnimiesKilledThisLevel(1);
-    runner.run_seconds(1.0);
-    mission->LevelFailed();
-    EXPECT_TRUE(active("LevelFailedPanel"));
-    EXPECT_TRUE(events.find("Level Failed : 1"));
-    runner.run_seconds(1.1);
-    EXPECT_TRUE(active("LevelCompletePanel"));
-    EXPECT_FALSE(active("LevelFailedPanel"));
+// Once the kill target is reached the mission is won: a failure reported
+// while the completion is on its way (time, health, a wrong animal) shows
+// nothing, so no failure ever flashes up before the success.
+TEST_F(Mission, AFailureWhileTheCompletionIsOnItsWayShowsNothing) {
+    for (const bool wrong_target : {false, true}) {
+        SCOPED_TRACE(wrong_target);
+        load_level(1);
+        start_play();
+        mission->SetNoOfEnimiesKilledThisLevel(1);
+        runner.run_seconds(1.0);
+        if (wrong_target)
+            mission->LevelFailed(false);
+        else
+            mission->LevelFailed();
+        bool failure_seen = false;
+        for (int frame = 0; frame < 70; ++frame) {
+            runner.frame();
+            failure_seen = failure_seen || active("LevelFailedPanel");
+        }
+        EXPECT_FALSE(failure_seen);
+        EXPECT_FALSE(events.find("Level Failed : 1"));
+        EXPECT_TRUE(active("LevelCompletePanel"));
+    }
 }
 
 TEST_F(Mission, ASecondFailureShowsNothingAgain) {

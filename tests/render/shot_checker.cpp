@@ -1,7 +1,9 @@
 // Checks a screenshot of the game: "level" asks for a real picture with sky
 // above (bluish, with a gradient) and land below (greener or browner than
-// blue); "scope" asks for the scope's dark ring around a bright lens.
-// Usage: shot_checker level|scope FILE.png; exit 0 when it looks right.
+// blue); "scope" asks for the scope's dark ring around a bright lens;
+// "complete" for the completion panel's green veil with its gold stars;
+// "failed" for the failure panel's red veil with a reason line under its title.
+// Usage: shot_checker level|scope|complete|failed FILE.png; exit 0 when it looks right.
 
 #include <stb_image.h>
 
@@ -114,11 +116,39 @@ void check_scope(const Picture& p) {
           "bright lens in the middle: " + rgb(lens));
 }
 
+// Pixels in [x0, x1) x [y0, y1), as shares of the picture, that `keep` accepts.
+template <class Keep>
+long count(const Picture& p, double x0, double y0, double x1, double y1, Keep keep) {
+    long n = 0;
+    for (int y = static_cast<int>(y0 * p.height()); y < static_cast<int>(y1 * p.height()); ++y)
+        for (int x = static_cast<int>(x0 * p.width()); x < static_cast<int>(x1 * p.width()); ++x)
+            if (keep(p.at(x, y))) ++n;
+    return n;
+}
+
+void check_panel(const Picture& p, bool complete) {
+    const int w = p.width(), h = p.height();
+    // The left margin, clear of every line and button.
+    const Mean veil = p.mean(w / 50, h * 40 / 100, w * 12 / 100, h * 90 / 100);
+    if (complete) {
+        check(veil.g > veil.r && veil.g > veil.b, "green veil over the level: " + rgb(veil));
+        const long gold = count(p, 0.35, 0.12, 0.65, 0.36,
+                                [](const unsigned char* c) { return c[0] > 200 && c[1] > 150 && c[2] < 120; });
+        check(gold > 300, "gold stars under the title: " + std::to_string(gold) + " gold pixels");
+    } else {
+        check(veil.r > veil.g && veil.r > veil.b, "red veil over the level: " + rgb(veil));
+        const long bright = count(p, 0.2, 0.36, 0.8, 0.48,
+                                  [](const unsigned char* c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; });
+        check(bright > 150, "a reason line under the title: " + std::to_string(bright) + " bright pixels");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::string(argv[1]) != "level" && std::string(argv[1]) != "scope")) {
-        std::fprintf(stderr, "usage: shot_checker level|scope FILE.png\n");
+    const std::set<std::string> kinds{"level", "scope", "complete", "failed"};
+    if (argc != 3 || !kinds.contains(argv[1])) {
+        std::fprintf(stderr, "usage: shot_checker level|scope|complete|failed FILE.png\n");
         return 2;
     }
     int w = 0, h = 0, n = 0;
@@ -130,9 +160,12 @@ int main(int argc, char** argv) {
     std::printf("%s: %d x %d\n", argv[2], w, h);
     const Picture picture(data.get(), w, h);
     check_not_blank(picture);
-    if (std::string(argv[1]) == "level")
+    const std::string kind = argv[1];
+    if (kind == "level")
         check_level(picture);
-    else
+    else if (kind == "scope")
         check_scope(picture);
+    else
+        check_panel(picture, kind == "complete");
     return failures == 0 ? 0 : 1;
 }
