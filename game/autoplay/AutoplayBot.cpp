@@ -227,11 +227,7 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
     return false;
 }
 
-bool AutoplayBot::fire() {
-    if (!ui_.tap("ShootButton")) return false;
-    ++shots_;
-    return true;
-}
+bool AutoplayBot::fire() { return ui_.tap("ShootButton"); }
 
 bool AutoplayBot::shoot_nearest_target() {
     raise_scope();

@@ -37,7 +37,6 @@ public:
 
     // Whether the view's centre ray now strikes `zone`.
     bool on_target(const engine::Object& zone) const;
-    int shots_fired() const { return shots_; }
 
 private:
     void lift();
@@ -47,7 +46,6 @@ private:
     engine::UiDriver& ui_;
     bool finger_down_ = false;
     engine::Vec2 finger_{0.0f};
-    int shots_ = 0;
 };
 
 }  // namespace game

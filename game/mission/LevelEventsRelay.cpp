@@ -18,7 +18,7 @@ constexpr Action actions[] = {
     {"Level_14_StopTheirMotion", &LevelWiseCustomization::Level_14_StopTheirMotion},
     {"Level_15_StopJeep", &LevelWiseCustomization::Level_15_StopJeep},
 };
-constexpr std::string_view events[] = {"first_shot"};
+constexpr std::string_view events[] = {"first_shot", "one_target_left"};
 
 const Action* find_action(std::string_view name) {
     for (const Action& a : actions)
@@ -39,6 +39,11 @@ bool LevelEventsRelay::KnowsAction(std::string_view action) { return find_action
 void LevelEventsRelay::update() {
     // The bullet counter runs one ahead of the bullets fired.
     if (!firstShotHeard && _gunCustom->_i_ShootedBullets > 1) FirstShotFired();
+    const auto target = static_cast<int>(_gunCustom->_f_NoOfEnimiesToKillThisLevel);
+    if (!lastTargetNear && target > 1 && _gunCustom->EnimiesKilledThisLevel == target - 1) {
+        lastTargetNear = true;
+        Fire("one_target_left");
+    }
 }
 
 void LevelEventsRelay::FirstShotFired() {

@@ -1,7 +1,8 @@
 #pragma once
 // Sets off a level's behaviours from the mission's events, as the level's row
 // says: on level 11 the first shot, heard across the valley, stops the
-// helicopter; on 12 and 13 it turns the poachers on the sniper; and so on.
+// helicopter; on 13 it turns the poacher on the sniper; on 12 the poacher
+// notices when only one raptor is left; and so on.
 // One relay sits on each level object, so only the level being played
 // listens; the behaviours themselves are LevelWiseCustomization's.
 
@@ -27,6 +28,8 @@ public:
     engine::Handle<LevelWiseCustomization> _levelWiseCustomization;
     std::vector<Reaction> reactions;
     bool firstShotHeard = false;
+    // "one_target_left": all but one of the level's kills are made.
+    bool lastTargetNear = false;
 
     // The event "first_shot".
     void FirstShotFired();

@@ -27,6 +27,8 @@ void LevelWiseCustomization::Level_14_StopTheirMotion() {
     for (const auto& e : _Enemies14) {
         if (!e) continue;
         if (auto* animator = e->object().get_component<engine::AnimationController>()) animator->set_enabled(false);
+        // Frozen in the pose is frozen in place too: a figure must not glide on.
+        e->_b_killTheEnemyNow = true;
     }
 }
 

@@ -38,6 +38,13 @@ Animal target(const char* s, float x, float z, float yaw = 180.0f) { return anim
 Animal head_target(const char* s, float x, float z, float yaw = 180.0f) { return animal(s, true, 250, 50, x, z, yaw); }
 Animal wrong(const char* s, float x, float z, float yaw = 90.0f) { return animal(s, false, 100, 100, x, z, yaw); }
 
+// An armed poacher standing guard over the valley, handed to the level's
+// alert under `slot`. Poachers are not the hunt: their deaths count neither
+// as kills nor as wrong kills, so the objectives stay the dinosaurs'.
+SetPiece poacher(const char* slot, float x, float z, float yaw) { return {"poacher", slot, {{x, 0, z}}, 0.0f, yaw}; }
+// A herder walking beside the herd, frozen by the shot.
+SetPiece herder(const char* slot, float x, float z, float yaw) { return {"herder", slot, {{x, 0, z}}, 0.0f, yaw}; }
+
 // What the mission's first shot sets off: it is heard across the valley.
 Trigger on_first_shot(const char* action) { return {"first_shot", action}; }
 
@@ -82,19 +89,24 @@ std::vector<LevelRow> make_table() {
          {{"helicopter", "_go_Helicopter", {{-200, 80, 300}, {200, 80, 300}}, 20.0f}},
          {on_first_shot("Level_11_StopHelicopterMotion")}},
         // Four targets with six bullets: two misses at most. The valley's
-        // poachers turn on the sniper at the first shot.
+        // poacher turns on the sniper when only one raptor is left: from then
+        // on his fire wears the player's health down, so the last one must
+        // fall quickly.
         {12, 4, 6, 1600, -60, 60, hill,
          {target("velociraptor", -60, 150), target("velociraptor", -20, 185), target("velociraptor", 25, 165),
           target("velociraptor", 65, 180)},
-         crosswind(1.2f), valley(12), {}, {on_first_shot("Level_12_AlertEnemies")}},
+         crosswind(1.2f), valley(12), {poacher("_Enemies", 95, 240, 200)},
+         {{"one_target_left", "Level_12_AlertEnemies"}}},
         {13, 1, 5, 1700, -60, 60, hill, {target("spinosaurus", 10, 360), wrong("stegosaurus", -60, 330)},
-         crosswind(-1.3f), valley(13), {}, {on_first_shot("Level_13_AlertEnemies")}},
+         crosswind(-1.3f), valley(13), {poacher("_Enemies13", -85, 300, 160)},
+         {on_first_shot("Level_13_AlertEnemies")}},
         // The biggest of three: the brontosaurus; it takes a head shot or three
-        // body shots. The herders freeze at the shot.
+        // body shots. Two herders walk with the herd and freeze at the shot.
         {14, 1, 6, 1800, -60, 60, hill,
          {animal("brontosaurus", true, 250, 100, 0, 380, 180.0f), wrong("ankylosaurus", -70, 340),
           wrong("stegosaurus", 75, 350)},
-         crosswind(1.4f), valley(14), {}, {on_first_shot("Level_14_StopTheirMotion")}},
+         crosswind(1.4f), valley(14), {herder("_Enemies14", -40, 330, 90), herder("_Enemies14", 40, 345, 270)},
+         {on_first_shot("Level_14_StopTheirMotion")}},
         // A jeep drives along the river until the shot.
         {15, 2, 6, 2000, -60, 60, hill, {target("carnotaurus", -45, 380), target("spinosaurus", 50, 400)},
          crosswind(-1.5f), valley(15), {{"jeep", "_Jeep", {{-150, 0, 250}, {150, 0, 250}}, 25.0f}},

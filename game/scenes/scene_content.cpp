@@ -23,6 +23,9 @@ std::vector<std::string> scene_sound_names() {
                                             rifle.sounds.reload_start, rifle.sounds.reload_end})
             add(name);
     for (const char* name : {"impact_flesh", "shell_drop", "button_click"}) add(name);
+    // The set pieces' voices: the poachers' rifles, a person's fall, the
+    // helicopter's rotor and the jeep's engine.
+    for (const char* name : {"enemy_shot", "human_death", "rotor_loop", "jeep_engine_loop"}) add(name);
     for (const LevelRow& row : level_table())
         for (const Animal& animal : row.animals) {
             const SpeciesSounds sounds = species_sounds(animal.kind());

@@ -24,6 +24,7 @@
 #include "game/actors/SmartDeadbodySkin.h"
 #include "game/actors/SmartEnemySkin.h"
 #include "game/mission/gunCustom.h"
+#include "game/scenes/body_zones.h"
 #include "game/scenes/species_table.h"
 
 namespace game {
@@ -87,17 +88,6 @@ std::shared_ptr<const engine::AudioClip> death_cry() {
 // Without the synthesized sounds a body still has a cry to die with.
 std::shared_ptr<const engine::AudioClip> or_fallback(std::shared_ptr<const engine::AudioClip> cry) {
     return cry ? cry : death_cry();
-}
-
-// A zone on a bone of the model, shaped as the model says.
-engine::Object& zone_on_bone(engine::Scene& scene, const char* name, const content::HitCapsule& shape) {
-    engine::Object& zone = scene.create_object(name, shape.bone);
-    auto& capsule = zone.add_component<engine::CapsuleCollider>();
-    capsule.center = shape.center;
-    capsule.radius = shape.radius;
-    capsule.height = shape.height;
-    capsule.direction = shape.direction;
-    return zone;
 }
 
 engine::CapsuleCollider& zone_capsule(engine::Object& zone, float radius, float height) {

@@ -1,0 +1,23 @@
+#include "game/actors/HumanDeath.h"
+
+#include "engine/animation/animation_controller.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/wiring.h"
+#include "game/actors/DamageManager.h"
+#include "game/actors/Enemy.h"
+
+void HumanDeath::update() {
+    if (fallen || !body || body->hp > 0) return;
+    fallen = true;
+    if (animator) {
+        animator->set_enabled(true);
+        animator->set_bool("death", true);
+    }
+    if (walker) walker->_b_killTheEnemyNow = true;
+    if (source && cry) source->play_one_shot(cry);
+}
+
+void HumanDeath::check_wiring(engine::Wiring& wiring) const {
+    wiring.required("body", body);
+    wiring.required("animator", animator);
+}
