@@ -23,6 +23,7 @@
 #include "game/mission/LevelWiseCustomization.h"
 #include "game/mission/gunCustom.h"
 #include "game/progress/playerUtilityStore.h"
+#include "game/progress/rifle_ownership.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
@@ -38,6 +39,7 @@
 #include "game/scenes/bullet_template.h"
 #include "game/scenes/target_body.h"
 #include "game/scenes/LevelDressing.h"
+#include "game/scenes/level_descriptions.h"
 #include "game/scenes/level_table.h"
 #include "game/scenes/level_valley.h"
 
@@ -273,8 +275,7 @@ void build_level_scene(engine::Scene& scene, const SceneContent& content) {
     mission._fpsController = rig.player.look;
     const std::vector<Handle<Gun>> rifles =
         build_rifles(*rig.player.rifle_parent, build_bullet_template(scene.world()), content);
-    const int equipped = playerUtilityStore::GetCurrentEquipedGunID();
-    const std::size_t in_hand = equipped >= 0 && equipped < rifle_count ? static_cast<std::size_t>(equipped) : 0;
+    const auto in_hand = static_cast<std::size_t>(rifle_ownership::rifle_in_hand());
     // The holder keeps the equipped rifle only; the others stay in their racks.
     rig.player.holder->Guns = {rifles[in_hand]};
     mission._gun = rifles[in_hand];
@@ -310,6 +311,7 @@ void build_level_scene(engine::Scene& scene, const SceneContent& content) {
     build_briefing(canvas_object, mission, rig);
     build_result_panels(canvas_object, mission);
     build_level_selection(canvas_object, mission, menu);
+    describe_dinosaur_levels(menu);
     menu._go_fadepanel = mission._panelFade;
 
     auto& custom = scene.create_object("LevelWiseCustomization", &managers).add_component<LevelWiseCustomization>();
