@@ -1,7 +1,10 @@
 // Checks a screenshot of the game: "level" asks for a real picture with sky
 // above (bluish, with a gradient) and land below (greener or browner than
-// blue); "scope" asks for the scope's dark ring around a bright lens.
-// Usage: shot_checker level|scope FILE.png; exit 0 when it looks right.
+// blue); "scope" asks for the scope's dark ring around a bright lens;
+// "screen" asks only for a real picture (a panel of the front end); "menu"
+// asks for the main menu's look: the live valley bright on the right, the
+// buttons on their darker shade at the left.
+// Usage: shot_checker level|scope|screen|menu FILE.png; exit 0 when it looks right.
 
 #include <stb_image.h>
 
@@ -114,11 +117,21 @@ void check_scope(const Picture& p) {
           "bright lens in the middle: " + rgb(lens));
 }
 
+void check_menu(const Picture& p) {
+    const int w = p.width(), h = p.height();
+    // Right of the buttons, below the top banner and above the bottom texts.
+    const Mean valley = p.mean(w * 55 / 100, h * 30 / 100, w * 95 / 100, h * 80 / 100);
+    const Mean shade = p.mean(w * 1 / 100, h * 30 / 100, w * 4 / 100, h * 80 / 100);
+    check(valley.brightness() > 60 && valley.g >= valley.b, "the valley shows on the right: " + rgb(valley));
+    check(shade.brightness() + 25 < valley.brightness(), "the buttons' side is shaded: " + rgb(shade));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::string(argv[1]) != "level" && std::string(argv[1]) != "scope")) {
-        std::fprintf(stderr, "usage: shot_checker level|scope FILE.png\n");
+    const std::string kind = argc == 3 ? argv[1] : "";
+    if (kind != "level" && kind != "scope" && kind != "screen" && kind != "menu") {
+        std::fprintf(stderr, "usage: shot_checker level|scope|screen|menu FILE.png\n");
         return 2;
     }
     int w = 0, h = 0, n = 0;
@@ -130,9 +143,8 @@ int main(int argc, char** argv) {
     std::printf("%s: %d x %d\n", argv[2], w, h);
     const Picture picture(data.get(), w, h);
     check_not_blank(picture);
-    if (std::string(argv[1]) == "level")
-        check_level(picture);
-    else
-        check_scope(picture);
+    if (kind == "level") check_level(picture);
+    if (kind == "scope") check_scope(picture);
+    if (kind == "menu") check_menu(picture);
     return failures == 0 ? 0 : 1;
 }
