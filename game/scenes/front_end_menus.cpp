@@ -70,13 +70,24 @@ std::string one_line(const char* text) {
 
 // The level buttons show the description of their level.
 void describe_level(buttonManager& menu, int level) {
-    void (buttonManager::*const describe[])() = {
-        &buttonManager::Btn_Level_1,  &buttonManager::Btn_Level_2,  &buttonManager::Btn_Level_3,
-        &buttonManager::Btn_Level_4,  &buttonManager::Btn_Level_5,  &buttonManager::Btn_Level_6,
-        &buttonManager::Btn_Level_7,  &buttonManager::Btn_Level_8,  &buttonManager::Btn_Level_9,
-        &buttonManager::Btn_Level_10, &buttonManager::Btn_Level_11, &buttonManager::Btn_Level_12,
-        &buttonManager::Btn_Level_13, &buttonManager::Btn_Level_14, &buttonManager::Btn_Level_15};
-    if (level >= 1 && level <= static_cast<int>(std::size(describe))) (menu.*describe[level - 1])();
+    switch (level) {
+        case 1: menu.Btn_Level_1(); break;
+        case 2: menu.Btn_Level_2(); break;
+        case 3: menu.Btn_Level_3(); break;
+        case 4: menu.Btn_Level_4(); break;
+        case 5: menu.Btn_Level_5(); break;
+        case 6: menu.Btn_Level_6(); break;
+        case 7: menu.Btn_Level_7(); break;
+        case 8: menu.Btn_Level_8(); break;
+        case 9: menu.Btn_Level_9(); break;
+        case 10: menu.Btn_Level_10(); break;
+        case 11: menu.Btn_Level_11(); break;
+        case 12: menu.Btn_Level_12(); break;
+        case 13: menu.Btn_Level_13(); break;
+        case 14: menu.Btn_Level_14(); break;
+        case 15: menu.Btn_Level_15(); break;
+        default: break;
+    }
 }
 
 // The cheapest rifle the player does not own yet costs no more than the coins.

@@ -48,7 +48,9 @@ struct FrontEndFixture : LevelFixture {
         ASSERT_GT(seconds_until([&] { return !active(names::loading_screen) && active(names::main_menu_panel); }, 10.0),
                   0.0);
         runner.frame();  // the question starts with the next frame
-        if (active(names::consent_dialog)) ASSERT_TRUE(ui.tap(names::consent_yes_button));
+        if (active(names::consent_dialog)) {
+            ASSERT_TRUE(ui.tap(names::consent_yes_button));
+        }
         runner.run_frames(30);  // the buttons pop in
     }
     std::string text_of(const std::string& name) {
