@@ -4,6 +4,6 @@
 #include "engine/time/clock.h"
 
 void Turntable::update() {
-    const float step = degreesPerSecond * static_cast<float>(clock().real_delta_time());
+    const float step = degreesPerSecond * clock().real_delta_time();
     transform().set_local_rotation(transform().local_rotation() * engine::math::euler(0.0f, step, 0.0f));
 }

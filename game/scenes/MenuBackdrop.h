@@ -25,8 +25,6 @@ public:
     engine::Handle<engine::Object> camera;
     float orbit_radius = 6.0f;
 
-    bool placed() const { return placed_; }
-
 private:
     void update() override;
     void Place();

@@ -85,7 +85,6 @@ inline constexpr const char* music_volume_slider = "MusicVolumeSlider";
 inline constexpr const char* effects_volume_slider = "EffectsVolumeSlider";
 inline constexpr const char* look_sensitivity_slider = "LookSensitivitySlider";
 inline constexpr const char* invert_look_button = "InvertLookButton";
-inline constexpr const char* invert_look_text = "InvertLookButtonLabel";
 inline constexpr const char* graphics_low_button = "GraphicsLowButton";
 inline constexpr const char* graphics_medium_button = "GraphicsMediumButton";
 inline constexpr const char* graphics_high_button = "GraphicsHighButton";

@@ -188,3 +188,18 @@ TEST_F(Widgets, ADamagedSettingReadsAsTheNearestAllowedValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StoreLinks, TheSettingsFileOverridesTheShippedAddressesAndNamesStrayKeys) {
+    engine::LogCapture log;
+    const engine::Settings settings = engine::parse_settings(
+        "rate = https://store.example/dino\nprivacy_policy=https://studio.example/privacy\nrat = typo\n", "links.conf");
+    const game::StoreLinks links = game::store_links_from(settings, game::shipped_store_links(), "links.conf");
+    EXPECT_EQ(links.rate, "https://store.example/dino");
+    EXPECT_EQ(links.privacy_policy, "https://studio.example/privacy");
+    EXPECT_EQ(links.more_games, game::shipped_store_links().more_games);
+    EXPECT_TRUE(log.contains(engine::LogLevel::warning, "unknown key \"rat\" in links.conf"));
+}
+
+}  // namespace
