@@ -12,8 +12,11 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal_backend.h"
 #include "engine/core/world.h"
+#include "engine/prefs/data_folder.h"
+#include "engine/services/analytics_outbox.h"
 #include "engine/services/house_ads.h"
 #include "engine/services/services.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/progress/playerUtilityStore.h"
 #include "game/scenes/game_world.h"
 #include "game/scenes/wiring_report.h"
@@ -33,10 +36,24 @@ bool full_screen_ad_showing(const engine::HouseAds* ads) {
     return std::any_of(overlays.begin(), overlays.end(), [](const engine::AdOverlay& o) { return o.full_screen(); });
 }
 
+// How much detail the renderer keeps for the player's graphics quality.
+float detail_of(GraphicsQuality quality) {
+    switch (quality) {
+        case GraphicsQuality::low: return 0.6f;
+        case GraphicsQuality::medium: return 1.0f;
+        case GraphicsQuality::high: return 1.6f;
+    }
+    return 1.0f;
+}
+
 }  // namespace
 
 int run_desktop(Window& window, const Options& options, StatsClock::time_point started) {
     FrameStats stats(started);
+    // The game's own ads, drawn as overlays, and every analytics event kept in
+    // an outbox in the player's data folder until it can be forwarded.
+    engine::install_service<engine::HouseAds>();
+    engine::install_service<engine::AnalyticsOutbox>(engine::player_data_folder() / "analytics.sqlite3");
     engine::World world;
     // The game's audio goes to the sound device; prepare_world keeps it.
     world.add_system(std::make_unique<engine::AudioSystem>(std::make_unique<engine::OpenAlBackend>()));
@@ -62,6 +79,8 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
     InputMapper mapper;
     std::optional<BriefingAutopilot> autopilot;
     if (options.zoom || options.outcome) autopilot.emplace(options.zoom.value_or(0), options.outcome);
+    std::optional<ButtonPresser> presser;
+    if (!options.presses.empty()) presser.emplace(options.presses);
 
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
@@ -69,7 +88,12 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
     Uint64 last_tick = previous;
     int frames = 0;
     int exit_code = 0;
+    int applied_settings = -1;
     for (;;) {
+        if (PlayerSettings::Revision() != applied_settings) {
+            applied_settings = PlayerSettings::Revision();
+            renderer.settings().detail = detail_of(PlayerSettings::GetGraphicsQuality());
+        }
         engine::HouseAds* ads = house_ads();
         const bool ad_covers_game = full_screen_ad_showing(ads);
         mapper.set_blocked(ad_covers_game, world.input());
@@ -87,6 +111,7 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
         // A phone call or switching away pauses the mission; a screenshot run has no one to switch away.
         if (requests.focus_lost && !taking_screenshot) pause_running_mission(world);
         if (autopilot) autopilot->before_frame(world);
+        if (presser) presser->before_frame(world);
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const float real_dt = taking_screenshot
@@ -96,7 +121,8 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
         if (ads) ads->advance(real_dt);
         world.tick(real_dt);
         ++frames;
-        if (taking_screenshot && frames >= options.screenshot_frame) {
+        const int shot_frame = presser ? presser->frames_since_done() : frames;
+        if (taking_screenshot && shot_frame >= options.screenshot_frame) {
             if (renderer.save_screenshot(options.screenshot)) {
                 std::printf("Saved frame %d as %s\n", frames, options.screenshot.c_str());
             } else {

@@ -20,10 +20,13 @@ std::size_t resident_bytes() {
 
 void FrameStats::end_scene_load(const std::string& scene) {
     loads_.push_back({scene, std::chrono::duration<double>(StatsClock::now() - load_started_).count()});
+    loaded_at_start_ = load_started_;
 }
 
 void FrameStats::frame(double seconds) {
     frame_seconds_.push_back(seconds);
+    if (!loads_.empty() && loads_.back().on_screen < 0.0 && ++loads_.back().frames_after == 2)
+        loads_.back().on_screen = std::chrono::duration<double>(StatsClock::now() - loaded_at_start_).count();
 }
 
 void FrameStats::first_interactive_frame() {
@@ -70,7 +73,11 @@ std::string FrameStats::report() const {
         out += line;
     }
     for (const Load& l : loads_) {
-        std::snprintf(line, sizeof line, "  scene '%s' loaded in %.1f ms\n", l.scene.c_str(), 1000.0 * l.seconds);
+        if (l.on_screen >= 0.0)
+            std::snprintf(line, sizeof line, "  scene '%s' loaded in %.1f ms, on screen %.1f ms after the load began\n",
+                          l.scene.c_str(), 1000.0 * l.seconds, 1000.0 * l.on_screen);
+        else
+            std::snprintf(line, sizeof line, "  scene '%s' loaded in %.1f ms\n", l.scene.c_str(), 1000.0 * l.seconds);
         out += line;
     }
     std::snprintf(line, sizeof line, "  last frame: %d meshes in %d draw calls, %zu triangles\n", meshes_, draw_calls_,

@@ -37,9 +37,15 @@ private:
     struct Load {
         std::string scene;
         double seconds;
+        // From the start of the load to the present of the first frame that
+        // drew the new scene (uploading its meshes); below 0 until then.
+        double on_screen = -1.0;
+        // Frames presented since the load: the one it ended, then the new scene's first.
+        int frames_after = 0;
     };
     StatsClock::time_point start_;
     StatsClock::time_point load_started_{};
+    StatsClock::time_point loaded_at_start_{};
     std::vector<Load> loads_;
     std::vector<double> frame_seconds_;
     double first_interactive_ = -1.0;

@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "game/actors/DamageManager.h"
+#include "engine/ui/ui_system.h"
 #include "game/mission/gunCustom.h"
 
 namespace app {
@@ -89,6 +90,39 @@ void BriefingAutopilot::before_frame(engine::World& world) {
         case Stage::done:
             return;
     }
+}
+
+void ButtonPresser::before_frame(engine::World& world) {
+    if (finger_down_) {
+        world.input().lift_finger(finger);
+        finger_down_ = false;
+        queue_.pop_front();
+        ready_frames_ = 0;
+        return;
+    }
+    if (queue_.empty()) {
+        ++frames_done_;
+        return;
+    }
+    engine::Object* o = world.find(queue_.front());
+    auto* button = o ? o->get_component<engine::Button>() : nullptr;
+    auto* ui = world.system<engine::UiSystem>();
+    if (!button || !ui || !button->is_active_and_enabled() || !button->interactable) {
+        ready_frames_ = 0;
+        return;
+    }
+    const engine::Vec2 centre = button->screen_rect(world.screen_size()).center();
+    const engine::Widget* hit = ui->hit_test(world, centre);
+    bool on_it = false;
+    for (const engine::Object* h = hit ? &hit->object() : nullptr; h; h = h->parent()) on_it = on_it || h == o;
+    if (!on_it || centre != last_centre_) {
+        last_centre_ = centre;
+        ready_frames_ = 0;
+        return;
+    }
+    if (++ready_frames_ < settle_frames) return;
+    world.input().put_finger(finger, centre);
+    finger_down_ = true;
 }
 
 }  // namespace app

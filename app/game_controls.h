@@ -4,7 +4,10 @@
 // key and a call would; --zoom plays the briefing's OK and sets the scope, and
 // --outcome then ends the mission.
 
+#include <deque>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "engine/core/world.h"
@@ -40,6 +43,30 @@ private:
     int zoom_step_;
     std::optional<Outcome> outcome_;
     Stage stage_ = Stage::waiting_for_ok;
+};
+
+// Presses the named buttons one after another, each with a finger the way a
+// player would, as soon as it shows, can be pressed and is not covered, and
+// has stood still for a moment (so a popping menu has settled). Behind
+// --press: screenshots of screens that take a few presses to reach.
+class ButtonPresser {
+public:
+    explicit ButtonPresser(std::vector<std::string> names) : queue_(names.begin(), names.end()) {}
+    // Between frames: feeds the next frame's finger for the button due.
+    void before_frame(engine::World& world);
+    bool done() const { return queue_.empty() && !finger_down_; }
+    // Frames since the last press ended (0 until then).
+    int frames_since_done() const { return frames_done_; }
+
+private:
+    static constexpr int finger = 8;
+    // Frames a button stands where it is before it is pressed.
+    static constexpr int settle_frames = 20;
+    std::deque<std::string> queue_;
+    bool finger_down_ = false;
+    int ready_frames_ = 0;
+    engine::Vec2 last_centre_{-1.0f};
+    int frames_done_ = 0;
 };
 
 }  // namespace app

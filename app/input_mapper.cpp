@@ -83,7 +83,9 @@ void InputMapper::handle(const SDL_Event& event, engine::Input& input, engine::V
                 if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) requests.back = true;
             }
             if (key == SDLK_SPACE) input.set_button("Jump", down);
-            if (const auto k = game_key(key)) input.set_key(*k, down);
+            // Escape that closes a full-screen ad is the ad's, not the game's Back as well.
+            const bool taken_by_ad = blocked_ && down && key == SDLK_ESCAPE;
+            if (const auto k = game_key(key); k && !taken_by_ad) input.set_key(*k, down);
             break;
         }
         case SDL_MOUSEWHEEL:

@@ -17,6 +17,8 @@
 #include "engine/runner/ui_driver.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/progress/playerUtilityStore.h"
+#include "engine/services/services.h"
+#include "game/scenes/build_list.h"
 #include "game/scenes/game_world.h"
 #include "game/scenes/wiring_report.h"
 #include "game/scenes/level_valley.h"
@@ -56,7 +58,8 @@ int run_headless(const app::Options& options) {
                                                    : world.find("LevelCompletePanel") ? "was completed"
                                                                                       : "failed");
     } else {
-        runner.run_until([&] { return world.quit_requested(); }, options.headless_frames());
+        runner.run_until([&] { return world.quit_requested() || engine::application().quit_requested(); },
+                         options.headless_frames());
     }
     if (const auto* mission = world.find_first<gunCustom>()) {
         const char* panels[] = {"BriefingPanel", "InGamePanel", "PausePanel", "LevelCompletePanel",
@@ -96,9 +99,12 @@ int main(int argc, char** argv) {
     // scene is built. Not before the window's libraries have started: they
     // may fork a helper, and a fork while another thread holds a lock (of the
     // allocator, say) can leave the child hanging and the game waiting on it.
-    const auto start_background_work = [] {
+    // The front end selects the highest unlocked level when it opens, and shows its valley behind the menus.
+    const int first_level = options->scene == game::front_end_scene ? playerUtilityStore::GetUnlockedLevelNo()
+                                                                   : playerUtilityStore::GetCurrentSelectedLevelNo();
+    const auto start_background_work = [first_level] {
         content::start_sound_synthesis(game::scene_sound_names());
-        game::prefetch_level_valley(playerUtilityStore::GetCurrentSelectedLevelNo());
+        game::prefetch_level_valley(first_level);
     };
     if (options->headless) {
         start_background_work();

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/scenes/build_list.h"
+
 namespace app {
 
 namespace {
@@ -22,8 +24,10 @@ bool parse_size(const std::string& text, int& width, int& height) {
 
 std::string usage() {
     return "Usage: dino_sniper [options]\n"
-           "  --level N              level 1...15 to play (stored as the selected level)\n"
-           "  --scene NAME           scene to start in: splash or GamePlay (default GamePlay)\n"
+           "  --level N              level 1...15 to play (stored as the selected level); starts\n"
+           "                         in that level unless --scene says otherwise\n"
+           "  --scene NAME           scene to start in: splash (the front end, the default) or\n"
+           "                         GamePlay (the level scene)\n"
            "  --window WxH           window size in pixels (default 1280x720)\n"
            "  --fullscreen           start full screen (F11 or Alt+Enter switch at any time)\n"
            "  --headless             run without a window, sound or GPU (also the fallback\n"
@@ -31,7 +35,10 @@ std::string usage() {
            "  --frames N             frames to run, then quit (headless default 600, 10 s at 60 fps)\n"
            "  --screenshot PATH      render a frame, write it to PATH as a PNG and quit; frames\n"
            "                         then advance a fixed 1/60 s so the picture is the same every run\n"
-           "  --screenshot-frame N   the frame to save (default 120)\n"
+           "  --screenshot-frame N   the frame to save (default 120); with --press, counted from\n"
+           "                         the last press\n"
+           "  --press NAME           press the button of that name once it shows, as a finger\n"
+           "                         would; give it again for more presses, done in turn\n"
            "  --zoom N               press the briefing's OK as soon as it shows and set the\n"
            "                         scope's zoom slider to N (0 keeps the scope down)\n"
            "  --outcome HOW          press the briefing's OK, then end the mission: complete,\n"
@@ -41,13 +48,15 @@ std::string usage() {
            "                         times, time to the first interactive frame, scene load time\n"
            "                         and resident memory\n"
            "  --help                 this text\n"
-           "Controls: drag to look, click the on-screen buttons, wheel zooms, Left Shift holds\n"
-           "breath, R reloads, Q switches rifle, Z/X/C/V adjust the scope, Space jumps, Escape\n"
-           "pauses and resumes.\n";
+           "Controls: drag to look, click the on-screen buttons, the wheel raises the scope and\n"
+           "zooms, Left Shift holds breath, R reloads, Q switches rifle, Z/X/C/V adjust the\n"
+           "scope, Space jumps, Escape pauses and resumes a hunt (in the menus it asks whether\n"
+           "to quit).\n";
 }
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
     Options o;
+    bool scene_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* what) -> const std::string* {
@@ -85,6 +94,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             const std::string* v = value("a scene name");
             if (!v) return std::nullopt;
             o.scene = *v;
+            scene_given = true;
         } else if (a == "--level") {
             if (!number("a level from 1 to 15", 1, 15, o.level)) return std::nullopt;
         } else if (a == "--window") {
@@ -117,6 +127,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 error = "--outcome needs complete, time, bullets, health or wrong, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--press") {
+            const std::string* v = value("a button name");
+            if (!v) return std::nullopt;
+            o.presses.push_back(*v);
         } else if (a == "--zoom") {
             int n = 0;
             if (!number("a zoom step from 0 to 10", 0, 10, n)) return std::nullopt;
@@ -126,6 +140,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             return std::nullopt;
         }
     }
+    if (o.level > 0 && !scene_given) o.scene = game::level_scene;
     return o;
 }
 

@@ -17,7 +17,8 @@ struct Options {
     bool headless = false;
     // Frames to run before quitting: headless 600 unless given, windowed until the player quits.
     std::optional<int> frames;
-    std::string scene = "GamePlay";
+    // The front end unless told otherwise; --level alone starts in the level scene.
+    std::string scene = "splash";  // game::front_end_scene
     int level = 0;  // 0: keep the stored selection
     int window_width = 1280;
     int window_height = 720;
@@ -25,6 +26,8 @@ struct Options {
     // Render frame `screenshot_frame`, write it here as a PNG and quit.
     std::string screenshot;
     int screenshot_frame = 120;
+    // Buttons to press in turn as they show; the screenshot frame then counts from the last press.
+    std::vector<std::string> presses;
     // Press the briefing's OK as soon as it shows, then set the zoom slider to this step.
     std::optional<int> zoom;
     // Then end the mission this way.

@@ -1,6 +1,7 @@
 #include "content/valley.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -114,6 +115,24 @@ public:
         }
     }
 
+    // The kept assets when they are made; otherwise none, without waiting.
+    std::shared_ptr<const ValleyAssets> if_ready(const Key& key) {
+        std::unique_lock lock(mutex_);
+        for (const Entry& e : entries_) {
+            if (!(e.key == key)) continue;
+            if (e.assets.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+            Future ready = e.assets;
+            lock.unlock();
+            try {
+                return ready.get();
+            } catch (...) {
+                // The thread that made them reports the failure; a later get() tries again.
+                return nullptr;
+            }
+        }
+        return nullptr;
+    }
+
     void prefetch(Key key) {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
@@ -217,6 +236,14 @@ std::shared_ptr<const ValleyAssets> valley_assets(std::uint32_t seed, const std:
 
 void prefetch_valley(std::uint32_t seed, const std::vector<ClearRegion>& keep_clear, const TerrainSettings& settings) {
     cache().prefetch(Key{seed, keep_clear, settings});
+}
+
+std::shared_ptr<const ValleyAssets> ready_valley_assets(std::uint32_t seed, const std::vector<ClearRegion>& keep_clear,
+                                                        const TerrainSettings& settings) {
+    Key key{seed, keep_clear, settings};
+    if (auto assets = cache().if_ready(key)) return assets;
+    cache().prefetch(std::move(key));
+    return nullptr;
 }
 
 ValleyBuild place_valley(engine::Scene& scene, engine::Object* parent, std::shared_ptr<const ValleyAssets> assets) {

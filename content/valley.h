@@ -74,6 +74,12 @@ std::shared_ptr<const ValleyAssets> valley_assets(std::uint32_t seed, const std:
 // still queued) before the program's statics are destroyed.
 void prefetch_valley(std::uint32_t seed, const std::vector<ClearRegion>& keep_clear, const TerrainSettings& settings = {});
 
+// The valley's assets if they are made already; otherwise nothing, at once,
+// with the assets asked for on the worker thread (as prefetch_valley does).
+// For a caller that must not wait, such as a menu's backdrop.
+std::shared_ptr<const ValleyAssets> ready_valley_assets(std::uint32_t seed, const std::vector<ClearRegion>& keep_clear,
+                                                        const TerrainSettings& settings = {});
+
 // Handles into what was built; they stay valid while the objects live.
 struct ValleyBuild {
     engine::Object* root = nullptr;

@@ -22,6 +22,10 @@ struct RenderSettings {
     // The direction sunlight travels when the scene has no Light.
     engine::Vec3 default_sun_direction{-0.35f, -0.72f, 0.60f};
     engine::Vec3 default_sun_color{1.0f, 0.95f, 0.86f};
+    // The player's graphics quality: above 1 meshes keep their detail further
+    // off and small things are drawn smaller before they are left out; below 1
+    // coarser meshes come sooner and more small things go.
+    float detail = 1.0f;
 };
 
 // The sun of one frame: the scene's first active Light, or the default one.

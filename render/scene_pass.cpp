@@ -266,7 +266,7 @@ int ScenePass::draw(const engine::Camera& camera, const RenderSettings& settings
         float radius = item.radius;
         if (!renderer.lods.empty()) {
             const float to_center = glm::length(item.center - eye);
-            const float share = item.radius / (std::max(to_center, item.radius) * tan_half_fov);
+            const float share = settings.detail * item.radius / (std::max(to_center, item.radius) * tan_half_fov);
             const engine::MeshRef& chosen = renderer.mesh_at(share);
             if (!chosen) {
                 ++stats_.lod_hidden;
@@ -283,7 +283,7 @@ int ScenePass::draw(const engine::Camera& camera, const RenderSettings& settings
             if (!sphere_visible(planes, c, r)) return false;
             distance = glm::length(c - eye);
             // Something that would cover less than a pixel or so is not worth its triangles.
-            return r * pixels_per_unit_at_1m >= min_pixel_radius * distance;
+            return r * pixels_per_unit_at_1m * settings.detail >= min_pixel_radius * distance;
         };
         float distance = 0.0f;
         if (!visible(center, radius, distance)) continue;

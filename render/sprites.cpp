@@ -5,57 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/menu_sprites.h"
+#include "render/sprite_paint.h"
+
 namespace render {
 
 namespace {
 
-struct Rgba {
-    std::uint8_t r = 0, g = 0, b = 0, a = 0;
-};
-
-// Fills a size x size picture from a function of the pixel centre in -1...1
-// (y up) that is the same mirrored left to right and top to bottom: one
-// quarter is worked out, the rest copied.
-template <class Pixel>
-std::vector<Rgba> paint_mirrored(int size, Pixel at) {
-    std::vector<Rgba> px(static_cast<std::size_t>(size * size));
-    const float pixel = 2.0f / static_cast<float>(size);
-    const int half = (size + 1) / 2;
-    auto put = [&](int x, int y, Rgba c) { px[static_cast<std::size_t>(y * size + x)] = c; };
-    for (int y = 0; y < half; ++y)
-        for (int x = 0; x < half; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) * pixel - 1.0f;
-            const float v = 1.0f - (static_cast<float>(y) + 0.5f) * pixel;
-            const Rgba c = at(u, v, pixel);
-            put(x, y, c);
-            put(size - 1 - x, y, c);
-            put(x, size - 1 - y, c);
-            put(size - 1 - x, size - 1 - y, c);
-        }
-    return px;
-}
-
-template <class Pixel>
-std::vector<Rgba> paint(int size, Pixel at) {
-    std::vector<Rgba> px(static_cast<std::size_t>(size * size));
-    const float pixel = 2.0f / static_cast<float>(size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) * pixel - 1.0f;
-            const float v = 1.0f - (static_cast<float>(y) + 0.5f) * pixel;
-            px[static_cast<std::size_t>(y * size + x)] = at(u, v, pixel);
-        }
-    return px;
-}
-
-std::uint8_t byte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-// Coverage of a band |d| <= half_width, anti-aliased over one pixel.
-float band(float d, float half_width, float pixel) {
-    return std::clamp((half_width - std::abs(d)) / pixel + 0.5f, 0.0f, 1.0f);
-}
+using namespace sprite_paint;
 
 // Black outside the lens, a darkening towards its rim, and the reticle: thin
 // cross hairs, heavy posts from the rim and mil dots along the horizontal.
@@ -153,6 +110,8 @@ Sprites::Sprites() = default;
 Sprites::~Sprites() {
     for (GLuint& t : textures_)
         if (t) glDeleteTextures(1, &t);
+    for (auto& [name, t] : menu_textures_)
+        if (t) glDeleteTextures(1, &t);
 }
 
 GLuint Sprites::texture(std::string_view name) {
@@ -168,7 +127,13 @@ GLuint Sprites::texture(std::string_view name) {
         }
         return t;
     }
-    return 0;
+    if (auto known = menu_textures_.find(name); known != menu_textures_.end()) return known->second;
+    int size = 0;
+    std::vector<Rgba> pixels = paint_menu_sprite(name, size);
+    // A name without a picture is remembered too, so it is looked for once.
+    const GLuint t = pixels.empty() ? 0 : upload(size, std::move(pixels));
+    menu_textures_.emplace(std::string(name), t);
+    return t;
 }
 
 engine::Color Sprites::base_color(std::string_view name) {

@@ -1,11 +1,14 @@
 #pragma once
 // The interface sprites the renderer paints itself, by the names the scenes
 // give images: the rifle scope (a black vignette with its reticle), the
-// crosshair and the level lock. Sprites without a picture draw as tinted
+// crosshair, the level lock and the front end's pictures (menu_sprites.h). Sprites without a picture draw as tinted
 // rectangles in the colour their name calls for. Each picture is painted and
 // uploaded (with its mipmaps, made here) the first time it is asked for.
 
 #include <array>
+#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "engine/ui/color.h"
@@ -28,6 +31,8 @@ public:
 private:
     // scope, crosshair, lock; 0 until first asked for.
     std::array<GLuint, 3> textures_{};
+    // The front end's, by name, once asked for (0 for a name without a picture).
+    std::map<std::string, GLuint, std::less<>> menu_textures_;
 };
 
 }  // namespace render

@@ -80,6 +80,15 @@ void UiPass::draw_image(const engine::Image& image, const engine::Rect& r) {
                         {1, 1, 1, std::min(1.0f, color.a + 0.3f)}, texture, UiFill::texture);
         return;
     }
+    if (image.sprite == "button_glow") {
+        // A soft frame round the image's rectangle, as thick on every side whatever its shape.
+        for (int ring = 0; ring < 4; ++ring) {
+            const float out = 3.0f * static_cast<float>(ring);
+            const engine::Rect g{r.x - out, r.y - out, r.width + 2.0f * out, r.height + 2.0f * out};
+            batch_.frame(g, 3.0f, {color.r, color.g, color.b, color.a * (1.0f - 0.24f * static_cast<float>(ring))});
+        }
+        return;
+    }
     if (texture && image.sprite == "crosshair") {
         const float side = std::min(r.width, r.height);
         batch_.textured({r.center().x - side * 0.5f, r.center().y - side * 0.5f, side, side}, {0, 0}, {1, 1}, color,

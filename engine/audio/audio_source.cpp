@@ -18,7 +18,8 @@ AudioSource::AudioSource(const AudioSource& other)
       loop(other.loop),
       play_on_awake(other.play_on_awake),
       spatial_blend(other.spatial_blend),
-      mute(other.mute) {}
+      mute(other.mute),
+      group(other.group) {}
 
 double AudioSource::now() const { return world().clock().real_time(); }
 
@@ -56,7 +57,9 @@ void AudioSource::release_voice() {
 }
 
 void AudioSource::push_settings(AudioBackend& backend) {
-    const Pushed want{mute ? 0.0f : volume, rate(), loop, spatial_blend, transform().position()};
+    const auto* system = world().system<AudioSystem>();
+    const float gain = system ? system->group_volume(group) : 1.0f;
+    const Pushed want{mute ? 0.0f : volume * gain, rate(), loop, spatial_blend, transform().position()};
     const bool all = !pushed_;
     if (all || pushed_->volume != want.volume) backend.set_volume(voice_, want.volume);
     if (all || pushed_->pitch != want.pitch) backend.set_pitch(voice_, want.pitch);

@@ -16,6 +16,9 @@
 
 namespace engine {
 
+// What a sound is, for the player's volume settings: music or the game's effects.
+enum class AudioGroup { effects, music };
+
 class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource)
 public:
@@ -33,6 +36,8 @@ public:
     bool play_on_awake = false;
     float spatial_blend = 0.0f;
     bool mute = false;
+    // The audio system's volume of this group scales `volume`.
+    AudioGroup group = AudioGroup::effects;
 
     // From the beginning, also when already playing or paused. Without a clip
     // nothing plays; on a disabled source it warns and does nothing.

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/audio_listener.h"
@@ -34,6 +35,15 @@ AudioListener* AudioSystem::active_listener() const {
     for (const auto& h : listeners_)
         if (AudioListener* l = h.get(); l && l->is_active_and_enabled()) return l;
     return nullptr;
+}
+
+float AudioSystem::group_volume(AudioGroup group) const {
+    return group_volumes_[static_cast<std::size_t>(group)];
+}
+
+void AudioSystem::set_group_volume(AudioGroup group, float volume) {
+    if (std::isnan(volume)) return;
+    group_volumes_[static_cast<std::size_t>(group)] = std::clamp(volume, 0.0f, 1.0f);
 }
 
 void AudioSystem::render(World& /*world*/) {

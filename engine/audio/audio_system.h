@@ -4,6 +4,7 @@
 // render pass, tells the device where every source and the listener are.
 // Sources and listeners work without it, keeping their state only.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +17,7 @@ namespace engine {
 
 class AudioSource;
 class AudioListener;
+enum class AudioGroup;
 
 class AudioSystem : public System {
 public:
@@ -26,6 +28,11 @@ public:
     AudioBackend& backend() const { return *backend_; }
     // The listener that is heard: the first one enabled, or nullptr.
     AudioListener* active_listener() const;
+
+    // The player's volume of a group, 0...1, applied to its sources from the next frame on.
+    float group_volume(AudioGroup group) const;
+    // Clamped to 0...1; NaN is ignored.
+    void set_group_volume(AudioGroup group, float volume);
 
     void render(World& world) override;
 
@@ -49,6 +56,7 @@ private:
     std::vector<Handle<AudioListener>> listeners_;
     std::optional<ListenerPose> pushed_listener_;
     bool warned_several_listeners_ = false;
+    std::array<float, 2> group_volumes_{1.0f, 1.0f};  // by AudioGroup
 };
 
 }  // namespace engine

@@ -1,12 +1,16 @@
 #include "game/frontend/buttonManager.h"
 
+#include <iterator>
+
 #include "engine/core/world.h"
+#include "engine/services/services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/tween.h"
 #include "game/ads/AdsMaster.h"
 #include "game/ads/AnalyticsEvents.h"
 #include "game/frontend/PanelManager.h"
+#include "game/frontend/exit.h"
 #include "game/progress/playerUtilityStore.h"
 #include "game/scenes/build_list.h"
 
@@ -37,13 +41,17 @@ void buttonManager::byDefaultMaxLevelSet() {
     const int unlocked = playerUtilityStore::GetUnlockedLevelNo();
     engine::log::chatter(engine::LogLevel::info, "given no : " + std::to_string(unlocked));
     playerUtilityStore::SetCurrentSelectedLevelNo(unlocked);
-    ShowDescription(unlocked >= 2 && unlocked <= 10 ? unlocked : 1);
+    // Every level shows its own description, the selected one included.
+    ShowDescription(unlocked);
 }
 
 void buttonManager::ShowDescription(int level) {
-    const std::string* texts[] = {&L_1_description, &L_2_description, &L_3_description, &L_4_description,
-                                  &L_5_description, &L_6_description, &L_7_description, &L_8_description,
-                                  &L_9_description, &L_10_description};
+    const std::string* texts[] = {&L_1_description,  &L_2_description,  &L_3_description,  &L_4_description,
+                                  &L_5_description,  &L_6_description,  &L_7_description,  &L_8_description,
+                                  &L_9_description,  &L_10_description, &L_11_description, &L_12_description,
+                                  &L_13_description, &L_14_description, &L_15_description};
+    constexpr int described = static_cast<int>(std::size(texts));
+    if (level < 1 || level > described) level = 1;
     _t_descriptions->text = *texts[level - 1];
     _str_CurrentLevelName = "l" + std::to_string(level);
 }
@@ -70,7 +78,8 @@ void buttonManager::StartMission() {
 
 engine::Routine buttonManager::waitForLoad() {
     loadingPanel->set_active(true);
-    co_await engine::wait_seconds(3.0);
+    // Real time: a pause holds the level scene's time scale at 0, and its level selection still starts missions.
+    co_await engine::wait_real_seconds(3.0);
     world().scenes().load(1);
 }
 
@@ -81,6 +90,33 @@ void buttonManager::Play_From_levelScreen_btn() {
             break;
         }
     engine::log::chatter(engine::LogLevel::info, "ADS : analytics");
+}
+
+void buttonManager::Begin() { start_routine("btnmainmenuanimationie", btnmainmenuanimationie("begin")); }
+void buttonManager::play() { start_routine("btnmainmenuanimationie", btnmainmenuanimationie("play")); }
+void buttonManager::Rate() {
+    engine::log::info("rate");
+    start_routine("btnmainmenuanimationie", btnmainmenuanimationie("rate"));
+}
+void buttonManager::MoreGames() {
+    engine::log::info("more games");
+    start_routine("btnmainmenuanimationie", btnmainmenuanimationie("moregames"));
+}
+void buttonManager::levelScreen() {
+    start_routine("btnmainmenuanimationie", btnmainmenuanimationie("levelscreen"));
+}
+
+engine::Routine buttonManager::btnmainmenuanimationie(std::string currnetPressedButton) {
+    _go_fadepanel->set_active(false);
+    if (currnetPressedButton == "levelscreen" || currnetPressedButton == "play")
+        _panelManager->OpenLevelScreen();
+    else if (currnetPressedButton == "rate")
+        engine::browser_opener().open(_st_RateLink);
+    else if (currnetPressedButton == "moregames")
+        engine::browser_opener().open(_st_MoreGamesLink);
+    else if (currnetPressedButton == "begin")
+        _panelManager->OpenGunSelection();
+    co_await engine::wait_seconds(0.0);
 }
 
 void buttonManager::PanelFadding() {
@@ -95,8 +131,14 @@ engine::Routine buttonManager::panelFaddingie() {
 }
 
 void buttonManager::gettingallbuttonsforanimations() {
+    // Each button pops in afresh, so the menu opens visibly however it was left.
     for (const auto& b : _go_animationbuttons)
-        if (auto* tween = b->get_component<engine::OpenCloseTween>()) tween->play_open();
+        if (auto* tween = b->get_component<engine::OpenCloseTween>()) tween->play_from_closed();
+}
+
+void buttonManager::localExitCall() {
+    exit::instanc->ExitCall();
+    if (AdsMaster* ads = AdsMaster::Instance.get()) ads->ShowInterstitia();
 }
 
 void buttonManager::RewardComplete() { engine::log::chatter(engine::LogLevel::info, "no rewarded option in game yet"); }

@@ -4,6 +4,8 @@
 // mission descriptions and the start of a mission. One lives in the front
 // end and one in the level scene, serving its level-selection panel; what
 // only makes sense in the front end runs only in the scene named "splash".
+// It also runs the main menu's buttons (gun shop, level selection, rating and
+// more-games links, exit).
 
 #include <string>
 #include <vector>
@@ -49,6 +51,15 @@ public:
     std::string L_9_description = "Two criminals are going for\nmeeting and we need to\nstop them.";
     std::string L_10_description =
         "The criminals are saving their\ngang leader and watching out\nfor any threat to them,\nkill them.";
+    // Levels 11...15 have their own descriptions too, from the scene.
+    std::string L_11_description;
+    std::string L_12_description;
+    std::string L_13_description;
+    std::string L_14_description;
+    std::string L_15_description;
+    // The game's page in the store ("rate") and the studio's page ("moregames"): settings.
+    std::string _st_RateLink;
+    std::string _st_MoreGamesLink;
 
     void calculateLockedAndUnlockedScene();
     void byDefaultMaxLevelSet();
@@ -63,13 +74,28 @@ public:
     void Btn_Level_8() { ShowDescription(8); }
     void Btn_Level_9() { ShowDescription(9); }
     void Btn_Level_10() { ShowDescription(10); }
+    void Btn_Level_11() { ShowDescription(11); }
+    void Btn_Level_12() { ShowDescription(12); }
+    void Btn_Level_13() { ShowDescription(13); }
+    void Btn_Level_14() { ShowDescription(14); }
+    void Btn_Level_15() { ShowDescription(15); }
     void ButtonLevelSelect(int _level);
     void StartMission();
     engine::Routine waitForLoad();
     void Play_From_levelScreen_btn();
+    // Main-menu buttons: each starts the menu-button routine with its own word.
+    void Begin();
+    void play();
+    void Rate();
+    void MoreGames();
+    void levelScreen();
+    // "levelscreen"/"play": level selection; "rate"/"moregames": a store page; "begin": the gun shop.
+    engine::Routine btnmainmenuanimationie(std::string currnetPressedButton);
     void PanelFadding();
     engine::Routine panelFaddingie();
     void gettingallbuttonsforanimations();
+    // The exit confirmation, and an interstitial.
+    void localExitCall();
     void RewardComplete();
     void SetInnerLevelimages(int /*givenNo*/) {}
 
@@ -77,5 +103,6 @@ private:
     void on_start() override;
     bool InFrontEnd() const;
     // Btn_Level_n: the description of level n and its short name "ln".
+    // Levels without a description field (outside 1...15) show level 1's.
     void ShowDescription(int level);
 };

@@ -22,6 +22,7 @@
 #include "game/mission/LevelManager.h"
 #include "game/mission/MissionStars.h"
 #include "game/progress/playerUtilityStore.h"
+#include "game/progress/rifle_ownership.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/Gun.h"
 #include "game/scenes/build_list.h"
@@ -80,6 +81,15 @@ void gunCustom::on_start() {
 void gunCustom::update() {
     // Desktop test key: every frame it is held starts one more health chain.
     if (input().key(engine::Key::a)) StartDecreasingHwealthNow();
+    ShowZoomStepOnSlider();
+}
+
+void gunCustom::ShowZoomStepOnSlider() {
+    // The wheel and a reload change the rifle's step without the slider; the
+    // slider follows, and its change raises or lowers the scope as a drag would.
+    if (!_gun || !_sli_zoominglsider) return;
+    const auto step = static_cast<float>(_gun->Zooming ? _gun->IndexZoom : 0);
+    if (_sli_zoominglsider->value() != step) _sli_zoominglsider->set_value(step);
 }
 
 // After every update, so a rifle switched or reloading this frame never shows
@@ -104,13 +114,8 @@ void gunCustom::PlayStartingSound() {
 }
 
 void gunCustom::OpenGunMeshAccordingly() {
-    int id = playerUtilityStore::GetCurrentEquipedGunID();
-    if (id < 0 || id >= game::rifle_count) {
-        // Only a damaged or edited store holds such an id; show the rifle every player owns.
-        engine::log::warning("Equipped rifle id " + std::to_string(id) + " is outside 0..." +
-                             std::to_string(game::rifle_count - 1) + "; showing rifle 0");
-        id = 0;
-    }
+    // An equipped id a damaged store holds (outside the rifles, or not owned) gives rifle 0, with a warning.
+    const int id = rifle_ownership::rifle_in_hand();
     for (const auto& mesh : _go_GunMeshes)
         if (mesh) mesh->set_active(false);
     if (static_cast<std::size_t>(id) < _go_GunMeshes.size() && _go_GunMeshes[static_cast<std::size_t>(id)])

@@ -154,6 +154,8 @@ private:
     void ShowOnlyPanel(const engine::Handle<engine::Object>& panel);
     bool PanelActive(const engine::Handle<engine::Object>& panel) const;
     int CurrentLevel() const;
+    // The zoom slider shows the rifle's current zoom step (0 with the scope down).
+    void ShowZoomStepOnSlider();
 
     // Completion is paid once per mission, however many kills come after the target.
     bool completionScheduled = false;

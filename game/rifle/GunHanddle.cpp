@@ -51,10 +51,14 @@ void GunHanddle::ZoomToggle() {
 
 void GunHanddle::ZoomAdjust(int delta) {
     if (!CurrentGun || !CurrentGun->Active) return;
-    // The wheel asks for index -1 or 1; an index outside the zoom list would
-    // leave the scope without a field of view, so the request is kept inside it.
+    // A step from where the scope is: up from the unscoped view raises it to
+    // its first zoom step, then on to the last; down zooms out and finally
+    // lowers it. Step 0 is the unscoped view.
     const int last = std::max(0, static_cast<int>(CurrentGun->ZoomFOVLists.size()) - 1);
-    CurrentGun->IndexZoom = std::clamp(delta, 0, last);
+    const int current = CurrentGun->Zooming ? CurrentGun->IndexZoom : 0;
+    const int next = std::clamp(current + delta, 0, last);
+    CurrentGun->Zooming = next > 0;
+    CurrentGun->IndexZoom = next;
 }
 
 void GunHanddle::Reload() {

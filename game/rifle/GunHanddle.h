@@ -29,8 +29,8 @@ public:
     void Shoot();
     void Zoom();
     void ZoomToggle();
-    // Selects zoom step `delta` (an absolute index, not a step), kept inside
-    // the rifle's zoom list.
+    // Moves the scope `delta` zoom steps from where it is (the wheel gives -1
+    // and 1), within the rifle's zoom list; step 0 lowers the scope.
     void ZoomAdjust(int delta);
     void Reload();
     void OffsetAdjust(engine::Vec2 delta);

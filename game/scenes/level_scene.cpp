@@ -21,6 +21,7 @@
 #include "game/mission/LevelWiseCustomization.h"
 #include "game/mission/gunCustom.h"
 #include "game/progress/playerUtilityStore.h"
+#include "game/progress/rifle_ownership.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
@@ -33,6 +34,7 @@
 #include "game/scenes/action_camera.h"
 #include "game/scenes/bullet_template.h"
 #include "game/scenes/level_builder.h"
+#include "game/scenes/level_descriptions.h"
 #include "game/scenes/level_table.h"
 #include "game/scenes/mission_hud_build.h"
 
@@ -209,8 +211,7 @@ void build_level_scene(engine::Scene& scene, const SceneContent& content, const 
     mission._fpsController = rig.player.look;
     const std::vector<Handle<Gun>> rifles =
         build_rifles(*rig.player.rifle_parent, build_bullet_template(scene.world()), content);
-    const int equipped = playerUtilityStore::GetCurrentEquipedGunID();
-    const std::size_t in_hand = equipped >= 0 && equipped < rifle_count ? static_cast<std::size_t>(equipped) : 0;
+    const auto in_hand = static_cast<std::size_t>(rifle_ownership::rifle_in_hand());
     // The holder keeps the equipped rifle only; the others stay in their racks.
     rig.player.holder->Guns = {rifles[in_hand]};
     mission._gun = rifles[in_hand];
@@ -246,6 +247,7 @@ void build_level_scene(engine::Scene& scene, const SceneContent& content, const 
     build_briefing(canvas_object, mission, rig);
     build_result_panels(canvas_object, mission);
     build_level_selection(canvas_object, mission, menu);
+    describe_dinosaur_levels(menu);
     menu._go_fadepanel = mission._panelFade;
 
     auto& custom = scene.create_object("LevelWiseCustomization", &managers).add_component<LevelWiseCustomization>();

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/touch_pad.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/rifle/CharacterMotor.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/FPSInputController.h"
@@ -30,6 +31,11 @@ PlayerRig build_player_rig(engine::Scene& scene) {
     auto& holder = root.add_component<GunHanddle>();
     // Created after the look controller and the holder, which it finds on its object.
     auto& controls = root.add_component<FPSInputController>();
+    // The player's look speed and direction from the settings.
+    const float look_speed = static_cast<float>(PlayerSettings::GetLookSensitivity()) / 100.0f;
+    controls.sensitivityX *= look_speed;
+    controls.sensitivityY *= look_speed;
+    controls.yAxisInvertMultiplier = PlayerSettings::GetInvertLook() ? -1.0f : 1.0f;
 
     engine::Object& pivot = scene.create_object("FPSmain", &root);
     pivot.transform().set_local_position(eye_height);

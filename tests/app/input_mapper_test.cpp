@@ -197,6 +197,12 @@ TEST_F(InputMapperTest, BlockedPressesReachOnlyTheLoop) {
     frame();
     EXPECT_TRUE(requests.pressed);
     EXPECT_EQ(input.touch_count(), 0);
+    // Escape closes the ad (the loop's Back request) and does not reach the game's keys.
+    requests = {};
+    feed(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    frame();
+    EXPECT_TRUE(requests.back);
+    EXPECT_FALSE(input.key(engine::Key::escape));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
@@ -183,16 +184,21 @@ TEST_F(Controls, TheJumpButtonIsPassedOnEveryFrame) {
     EXPECT_FALSE(motor.inputJump);
 }
 
-TEST_F(Controls, TheWheelSelectsTheFirstOrSecondZoomStep) {
-    current().IndexZoom = 2;
-    in().add_axis("Mouse ScrollWheel", 0.1f);
+TEST_F(Controls, TheWheelRaisesTheScopeZoomsAndLowersItAgain) {
+    current().ZoomFOVLists = {60.0f, 24.0f, 12.0f};
+    const auto wheel = [&](float notches) {
+        in().add_axis("Mouse ScrollWheel", 0.1f * notches);
+        runner.frame();
+        return std::pair(current().Zooming, current().IndexZoom);
+    };
+    EXPECT_EQ(wheel(1), std::pair(true, 1));
+    EXPECT_EQ(wheel(1), std::pair(true, 2));
+    EXPECT_EQ(wheel(1), std::pair(true, 2)) << "the last step is as far as it zooms";
+    EXPECT_EQ(wheel(-1), std::pair(true, 1));
+    EXPECT_EQ(wheel(-1), std::pair(false, 0)) << "down from the first step lowers the scope";
+    EXPECT_EQ(wheel(-1), std::pair(false, 0));
     runner.frame();
-    EXPECT_EQ(current().IndexZoom, 1);
-    in().add_axis("Mouse ScrollWheel", -0.1f);
-    runner.frame();
-    EXPECT_EQ(current().IndexZoom, 0);  // -1 is kept inside the zoom list
-    runner.frame();
-    EXPECT_EQ(current().IndexZoom, 0);
+    EXPECT_FALSE(current().Zooming);
 }
 
 TEST_F(Controls, KeysReloadSwitchRifleAndMoveTheAimCorrection) {

@@ -1,52 +1,192 @@
-// The front end as the game ships it for now: main menu, level selection
-// from the progress store, and the start of a mission.
+// The front end a player meets: which panel the scene opens on (splash,
+// loading screen, consent question, main menu, gun shop) from the hand-over
+// of the last level, the consent answers, the rating prompt's turn, the level
+// selection and the start of a mission, pressed by name as a finger would.
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/button.h"
-#include "engine/ui/text.h"
+#include "engine/prefs/prefs.h"
 #include "game/ads/AdsWrapper.h"
+#include "game/frontend/ConsentScript.h"
+#include "game/mission/AutoType.h"
 #include "game/mission/LevelManager.h"
-#include "support/level_fixture.h"
+#include "support/front_end_fixture.h"
 
 namespace {
 
-struct FrontEnd : test::LevelFixture {
-    void open_front_end() {
-        ASSERT_TRUE(world.load_scene_now(0));
+namespace names = game::names;
+
+using names::consent_dialog;
+
+struct FrontEnd : test::FrontEndFixture {
+    int pref(const char* key) { return engine::prefs::store().get_int(key, 0); }
+    // Leaves a level for the front end through the main-menu button.
+    void back_to_menu_from_level() {
+        load_level(1);
+        mission->MainMenu_Btn();
         runner.frame();
+        ASSERT_EQ(world.scenes().active_name(), "splash");
     }
-    bool interactable(const char* name) { return world.find(name)->get_component<engine::Button>()->interactable; }
 };
 
-TEST_F(FrontEnd, LevelButtonsFollowTheUnlockedLevelAndTheHighestIsSelected) {
-    playerUtilityStore::SetUnlockedLevelNo(4);
-    playerUtilityStore::SetTotalCoinsYouHave(2300);
+TEST_F(FrontEnd, AFirstStartShowsSplashThenLoadingOverTheMenuThenTheConsentQuestion) {
     open_front_end();
-    EXPECT_EQ(world.find("CoinsText")->get_component<engine::Text>()->text, "2300");
-    ASSERT_TRUE(ui.tap("PlayButton"));
-    EXPECT_TRUE(active("LevelSelectionPanel"));
-    for (int n = 1; n <= 15; ++n)
-        EXPECT_EQ(interactable(("LevelButton" + std::to_string(n)).c_str()), n <= 4) << n;
-    EXPECT_FALSE(active("LevelLock2"));
-    EXPECT_TRUE(active("LevelLock5"));
-    EXPECT_EQ(playerUtilityStore::GetCurrentSelectedLevelNo(), 4);
-    EXPECT_EQ(world.find("LevelDescriptionText")->get_component<engine::Text>()->text,
-              "The criminal is snatching the\nbusiness man and trying to kill \nhim, Shoot the Criminal.");
-    EXPECT_TRUE(AdsWrapper::Instance());
+    EXPECT_TRUE(active(names::splash_panel));
+    EXPECT_FALSE(active(names::main_menu_panel));
+    EXPECT_TRUE(PanelManager::isSplashShown);
+    const double splash = seconds_until([&] { return active(names::loading_screen); });
+    EXPECT_NEAR(splash, 2.0, 0.05) << "_f_SplashStay";
+    EXPECT_FALSE(active(names::splash_panel));
+    EXPECT_TRUE(active(names::main_menu_panel)) << "the loading screen lies over the main menu";
+    const double loading = seconds_until([&] { return !active(names::loading_screen); });
+    EXPECT_NEAR(loading, 1.5, 0.05) << "_f_loadingStay";
+    runner.frame();  // the question starts with the next frame
+    EXPECT_TRUE(active(names::consent_panel));
+    EXPECT_TRUE(active(consent_dialog));
+    EXPECT_TRUE(active(names::main_menu_panel));
+    EXPECT_EQ(world.clock().time_scale(), 0.0f) << "the game stands still while the question is open";
+    EXPECT_EQ(events.count("Main Menu"), 1u);
+    EXPECT_FALSE(PanelManager::isConstantShow);
+}
+
+TEST_F(FrontEnd, EachConsentAnswerIsStoredAndTheGameGoesOn) {
+    struct Case {
+        const char* button;
+        int show_consent, set_consent;
+        bool asked_again;
+    };
+    const Case cases[] = {
+        {names::consent_yes_button, 1, 1, false},
+        {names::consent_no_button, 1, 0, false},
+        {names::consent_decline_button, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        engine::prefs::store().delete_all();
+        launch_values();
+        open_front_end();
+        ASSERT_GT(seconds_until([&] { return active(consent_dialog); }, 10.0), 0.0);
+        ASSERT_TRUE(ui.tap(c.button));
+        EXPECT_FALSE(active(consent_dialog));
+        EXPECT_EQ(world.clock().time_scale(), 1.0f);
+        EXPECT_EQ(pref("showConsent"), c.show_consent);
+        EXPECT_EQ(pref("setConsent"), c.set_consent);
+        EXPECT_TRUE(ui.tap(names::play_button)) << "the menu answers again";
+        // The next launch asks again only after "ask me later".
+        launch_values();
+        open_front_end();
+        ASSERT_GT(seconds_until([&] { return active(names::consent_panel); }, 10.0), 0.0);
+        runner.frame();
+        EXPECT_EQ(active(consent_dialog), c.asked_again);
+        EXPECT_EQ(world.clock().time_scale(), c.asked_again ? 0.0f : 1.0f);
+    }
+}
+
+TEST_F(FrontEnd, ThePrivacyPolicyOpensInTheBrowserAndCountsAsAnswered) {
+    open_front_end();
+    ASSERT_GT(seconds_until([&] { return active(consent_dialog); }, 10.0), 0.0);
+    ASSERT_TRUE(ui.tap(names::consent_privacy_button));
+    ASSERT_EQ(browser.opened().size(), 1u);
+    EXPECT_EQ(browser.opened()[0], game::store_links().privacy_policy);
+    EXPECT_EQ(pref("showConsent"), 1);
+    EXPECT_TRUE(active(consent_dialog)) << "the question stays for an answer";
+}
+
+TEST_F(FrontEnd, ComingFromAnotherSceneSkipsTheQuestionOnce) {
+    engine::prefs::store().set_int("Coming_From_OtherScene", 1);
+    open_front_end();
+    ASSERT_GT(seconds_until([&] { return active(names::consent_panel); }, 10.0), 0.0);
+    runner.frame();
+    EXPECT_FALSE(active(consent_dialog));
+    EXPECT_EQ(pref("Coming_From_OtherScene"), 0);
+}
+
+TEST_F(FrontEnd, BackFromALevelThroughTheMainMenuSkipsSplashAndQuestion) {
+    open_main_menu();
+    back_to_menu_from_level();
+    runner.frame();
+    EXPECT_TRUE(gunCustom::_st_previousDestination.empty()) << "the hand-over is consumed";
+    EXPECT_FALSE(active(names::splash_panel));
+    EXPECT_TRUE(active(names::loading_screen));
+    EXPECT_TRUE(active(names::main_menu_panel));
+    EXPECT_NEAR(seconds_until([&] { return !active(names::loading_screen); }), 1.5, 0.05);
+    EXPECT_TRUE(active(names::main_menu_panel));
+    EXPECT_FALSE(active(consent_dialog));
+    runner.run_frames(40);  // the buttons pop in
+    EXPECT_TRUE(ui.tap(names::play_button));
+    EXPECT_TRUE(AdsWrapper::Instance()) << "the ad layer survived the trip";
+}
+
+TEST_F(FrontEnd, NextAfterAWinOpensTheGunShop) {
+    open_main_menu();
+    playerUtilityStore::SetUnlockedLevelNo(3);
+    load_level(2);
+    mission->NextBtn();
+    runner.frame();
+    ASSERT_EQ(world.scenes().active_name(), "splash");
+    EXPECT_FALSE(active(names::gun_selection_panel)) << "no panel until the splash time is over";
+    EXPECT_FALSE(active(names::main_menu_panel));
+    EXPECT_NEAR(seconds_until([&] { return active(names::gun_selection_panel); }), 2.0, 0.05);
+    EXPECT_FALSE(active(names::loading_screen));
+    EXPECT_EQ(playerUtilityStore::GetCurrentSelectedLevelNo(), 3) << "the newest unlocked level is selected";
+    EXPECT_TRUE(ui.tap(names::gun_shop_back_button));
+    EXPECT_TRUE(active(names::main_menu_panel));
+}
+
+TEST_F(FrontEnd, TheRatingPromptComesEveryFourthReturn) {
+    open_main_menu();
+    for (int returns = 1; returns <= 7; ++returns) {
+        SCOPED_TRACE(returns);
+        back_to_menu_from_level();
+        runner.frame();
+        EXPECT_EQ(PanelManager::totalTimePopUps, returns + 1);
+        EXPECT_EQ(active(names::rate_panel), (returns + 1) % 4 == 0);
+    }
+}
+
+TEST_F(FrontEnd, LevelCardsFollowTheUnlockedLevelAndShowTheirOwnObjectives) {
+    struct Case {
+        int unlocked;
+    };
+    for (const Case c : {Case{1}, Case{4}, Case{12}, Case{15}}) {
+        SCOPED_TRACE(c.unlocked);
+        launch_values();
+        engine::prefs::store().set_int("showConsent", 1);
+        playerUtilityStore::SetUnlockedLevelNo(c.unlocked);
+        playerUtilityStore::SetTotalCoinsYouHave(2300);
+        open_front_end();
+        ASSERT_GT(seconds_until([&] { return !active(names::loading_screen) && active(names::play_button); }, 10.0),
+                  0.0);
+        runner.run_frames(40);  // the buttons pop in
+        EXPECT_EQ(text_of(names::coins_text), "2300");
+        ASSERT_TRUE(ui.tap(names::play_button));
+        ASSERT_TRUE(active(names::level_selection_panel));
+        EXPECT_EQ(text_of(names::level_coins_text), "2300");
+        for (int n = 1; n <= 15; ++n) {
+            EXPECT_EQ(interactable(names::level_button(n)), n <= c.unlocked) << n;
+            EXPECT_EQ(active(names::level_lock(n)), n > c.unlocked) << n;
+        }
+        EXPECT_EQ(playerUtilityStore::GetCurrentSelectedLevelNo(), c.unlocked);
+        EXPECT_EQ(text_of(names::level_description_text), AutoType::ObjectiveOf(c.unlocked));
+        EXPECT_EQ(world.find_first<buttonManager>()->_str_CurrentLevelName, "l" + std::to_string(c.unlocked));
+    }
 }
 
 TEST_F(FrontEnd, ChoosingALevelAndStartingLoadsItThreeSecondsLater) {
     playerUtilityStore::SetUnlockedLevelNo(5);
-    open_front_end();
-    ASSERT_TRUE(ui.tap("PlayButton"));
-    ASSERT_TRUE(ui.tap("LevelButton2"));
+    open_main_menu();
+    ASSERT_TRUE(ui.tap(names::play_button));
+    ASSERT_TRUE(ui.tap(names::level_button(2)));
     EXPECT_EQ(playerUtilityStore::GetCurrentSelectedLevelNo(), 2);
-    ui.tap("LevelButton6");  // locked: the press lands but the button is not interactable
+    EXPECT_EQ(text_of(names::level_description_text), AutoType::ObjectiveOf(2));
+    ASSERT_NE(events.find_last("LevelProgression"), nullptr);
+    ui.tap(names::level_button(6));  // locked: the press lands but the card is not interactable
     EXPECT_EQ(playerUtilityStore::GetCurrentSelectedLevelNo(), 2);
-    ASSERT_TRUE(ui.tap("StartMissionButton"));
-    EXPECT_TRUE(active("LoadingPanel"));
+    ad_calls.clear_calls();
+    ASSERT_TRUE(ui.tap(names::start_mission_button));
+    EXPECT_TRUE(active(names::loading_panel));
     EXPECT_TRUE(events.find("Play"));
+    EXPECT_EQ(ad_calls.count(engine::AdOperation::show_interstitial), 1u);
     const double took = seconds_until([&] { return world.scenes().active_name() == "GamePlay"; }, 5.0);
     EXPECT_NEAR(took, 3.0, 0.05);
     runner.frame();
@@ -54,17 +194,52 @@ TEST_F(FrontEnd, ChoosingALevelAndStartingLoadsItThreeSecondsLater) {
     EXPECT_TRUE(active("BriefingPanel"));
 }
 
-TEST_F(FrontEnd, TheMainMenuButtonOfALevelComesBackToTheMenu) {
-    open_front_end();
+TEST_F(FrontEnd, StartingAMissionFromAPausedLevelLoadsIt) {
+    playerUtilityStore::SetUnlockedLevelNo(3);
     load_level(1);
-    mission->MainMenu_Btn();
+    mission->OpenInGamePanel();
+    ASSERT_TRUE(ui.tap("PauseButton"));
+    ASSERT_EQ(world.clock().time_scale(), 0.0f);
+    ASSERT_TRUE(ui.tap("PauseLevelsButton"));
+    ASSERT_TRUE(ui.tap(names::level_button(3)));
+    const double took = seconds_until([&] { return world.find_first<LevelManager>() &&
+                                                   world.find_first<LevelManager>()->_i_CurrentLevelNo == 3; },
+                                      6.0);
+    EXPECT_NEAR(took, 3.0, 0.1) << "the loading wait runs on real time";
     runner.frame();
-    EXPECT_EQ(world.scenes().active_name(), "splash");
+    EXPECT_EQ(world.clock().time_scale(), 1.0f) << "the new level starts unpaused";
+}
+
+TEST_F(FrontEnd, TheLevelScenesSelectionShowsTheDinosaurObjectivesToo) {
+    playerUtilityStore::SetUnlockedLevelNo(15);
+    load_level(1);
+    auto* menu = world.find_first<buttonManager>();
+    menu->Btn_Level_13();
+    EXPECT_EQ(menu->_t_descriptions->text, AutoType::ObjectiveOf(13));
+    menu->Btn_Level_4();
+    EXPECT_EQ(menu->_t_descriptions->text, AutoType::ObjectiveOf(4));
+}
+
+TEST_F(FrontEnd, RateAndMoreGamesOpenTheirStorePages) {
+    open_main_menu();
+    ASSERT_TRUE(ui.tap(names::rate_button));
+    ASSERT_TRUE(ui.tap(names::more_games_button));
+    ASSERT_TRUE(ui.tap(names::privacy_button));
+    const game::StoreLinks links = game::store_links();
+    EXPECT_EQ(browser.opened(), (std::vector<std::string>{links.rate, links.more_games, links.privacy_policy}));
+}
+
+TEST_F(FrontEnd, TheMainMenuButtonsPopInWhenTheMenuOpens) {
+    open_main_menu();
+    for (const char* name : {names::play_button, names::gun_shop_button, names::exit_button})
+        EXPECT_FLOAT_EQ(world.find(name)->transform().local_scale().x, 1.0f) << name;
+    ASSERT_TRUE(ui.tap(names::play_button));
+    ASSERT_TRUE(ui.tap(names::level_selection_back_button));
     runner.frame();
-    EXPECT_TRUE(active("MainMenuPanel"));
-    // The ad layer survived the trip and exists once.
-    EXPECT_TRUE(AdsWrapper::Instance());
-    gunCustom::_st_previousDestination.clear();
+    const float opening = world.find(names::exit_button)->transform().local_scale().x;
+    EXPECT_LT(opening, 1.0f) << "reopened from closed";
+    runner.run_frames(40);
+    EXPECT_FLOAT_EQ(world.find(names::exit_button)->transform().local_scale().x, 1.0f);
 }
 
 }  // namespace

@@ -482,34 +482,45 @@ TEST_F(Holder, ForwardsToTheCurrentRifle) {
     EXPECT_EQ(gun.Clip, 0);
 }
 
-// The wheel asks for zoom index -1 or 1; the holder keeps what it selects
-// inside the rifle's zoom list.
-TEST_F(Holder, ZoomAdjustKeepsTheIndexInsideTheZoomListAndNeedsAnActiveRifle) {
+// The wheel moves the scope one zoom step from where it is, within the
+// rifle's zoom list; step 0 is the scope lowered.
+TEST_F(Holder, ZoomAdjustStepsFromTheCurrentZoomAndNeedsAnActiveRifle) {
     load(true);
     Gun& gun = *rifles[0];
     struct Case {
         std::vector<float> zooms;
-        int asked, expected;
+        bool zooming;
+        int index, delta;
+        bool zooming_after;
+        int index_after;
     };
     const std::vector<Case> cases{
-        {{40.0f, 20.0f, 10.0f}, 1, 1},
-        {{40.0f, 20.0f, 10.0f}, -1, 0},
-        {{40.0f, 20.0f, 10.0f}, 7, 2},
-        {{30.0f}, 1, 0},
-        {{}, 1, 0},
+        {{40.0f, 20.0f, 10.0f}, false, 0, 1, true, 1},   // up from unscoped raises the scope
+        {{40.0f, 20.0f, 10.0f}, false, 2, 1, true, 1},   // a stale index of a lowered scope counts as 0
+        {{40.0f, 20.0f, 10.0f}, true, 1, 1, true, 2},
+        {{40.0f, 20.0f, 10.0f}, true, 2, 1, true, 2},    // no step beyond the last
+        {{40.0f, 20.0f, 10.0f}, true, 2, -1, true, 1},
+        {{40.0f, 20.0f, 10.0f}, true, 1, -1, false, 0},  // down from the first step lowers it
+        {{40.0f, 20.0f, 10.0f}, false, 0, -1, false, 0},
+        {{30.0f}, false, 0, 1, false, 0},                // no scoped step at all
+        {{}, false, 0, 1, false, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.asked);
+        SCOPED_TRACE(testing::Message() << c.zooming << " " << c.index << " " << c.delta);
         gun.ZoomFOVLists = c.zooms;
-        gun.IndexZoom = 2;
-        holder->ZoomAdjust(c.asked);
-        EXPECT_EQ(gun.IndexZoom, c.expected);
+        gun.Zooming = c.zooming;
+        gun.IndexZoom = c.index;
+        holder->ZoomAdjust(c.delta);
+        EXPECT_EQ(gun.Zooming, c.zooming_after);
+        EXPECT_EQ(gun.IndexZoom, c.index_after);
     }
     gun.ZoomFOVLists = {40.0f, 20.0f, 10.0f};
-    gun.IndexZoom = 2;
+    gun.Zooming = false;
+    gun.IndexZoom = 0;
     gun.Active = false;
     holder->ZoomAdjust(1);
-    EXPECT_EQ(gun.IndexZoom, 2);
+    EXPECT_FALSE(gun.Zooming);
+    EXPECT_EQ(gun.IndexZoom, 0);
 }
 
 TEST(HolderWithoutRifles, EveryRequestDoesNothing) {

@@ -2,8 +2,11 @@
 // above (bluish, with a gradient) and land below (greener or browner than
 // blue); "scope" asks for the scope's dark ring around a bright lens;
 // "complete" for the completion panel's green veil with its gold stars;
-// "failed" for the failure panel's red veil with a reason line under its title.
-// Usage: shot_checker level|scope|complete|failed FILE.png; exit 0 when it looks right.
+// "failed" for the failure panel's red veil with a reason line under its title;
+// "screen" asks only for a real picture (a panel of the front end); "menu"
+// asks for the main menu's look: the live valley bright on the right, the
+// buttons on their darker shade at the left.
+// Usage: shot_checker level|scope|complete|failed|screen|menu FILE.png; exit 0 when it looks right.
 
 #include <stb_image.h>
 
@@ -143,12 +146,21 @@ void check_panel(const Picture& p, bool complete) {
     }
 }
 
+void check_menu(const Picture& p) {
+    const int w = p.width(), h = p.height();
+    // Right of the buttons, below the top banner and above the bottom texts.
+    const Mean valley = p.mean(w * 55 / 100, h * 30 / 100, w * 95 / 100, h * 80 / 100);
+    const Mean shade = p.mean(w * 1 / 100, h * 30 / 100, w * 4 / 100, h * 80 / 100);
+    check(valley.brightness() > 60 && valley.g >= valley.b, "the valley shows on the right: " + rgb(valley));
+    check(shade.brightness() + 25 < valley.brightness(), "the buttons' side is shaded: " + rgb(shade));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::set<std::string> kinds{"level", "scope", "complete", "failed"};
+    const std::set<std::string> kinds{"level", "scope", "complete", "failed", "screen", "menu"};
     if (argc != 3 || !kinds.contains(argv[1])) {
-        std::fprintf(stderr, "usage: shot_checker level|scope|complete|failed FILE.png\n");
+        std::fprintf(stderr, "usage: shot_checker level|scope|complete|failed|screen|menu FILE.png\n");
         return 2;
     }
     int w = 0, h = 0, n = 0;
@@ -165,7 +177,9 @@ int main(int argc, char** argv) {
         check_level(picture);
     else if (kind == "scope")
         check_scope(picture);
-    else
+    else if (kind == "menu")
+        check_menu(picture);
+    else if (kind == "complete" || kind == "failed")
         check_panel(picture, kind == "complete");
     return failures == 0 ? 0 : 1;
 }

@@ -22,17 +22,20 @@
 namespace test {
 
 struct LevelFixture : ::testing::Test {
+    // The mission's rules play out the same on a flat floor without music.
+    static constexpr game::SceneContent content{.landscape = false, .models = true, .sounds = false};
+
     engine::ScopedPrefs prefs;
     engine::World world;
+    // Before the UI driver, which adds an interface system only to a world without one:
+    // two would each deliver every touch.
+    bool prepared = (game::prepare_world(world, content), true);
     engine::HeadlessRunner runner{world, 1.0f / 60.0f};
     engine::UiDriver ui{runner};
     engine::AnalyticsRecorder& events = engine::install_service<engine::AnalyticsRecorder>();
     engine::AdRecorder& ad_calls = engine::install_service<engine::AdRecorder>();
     gunCustom* mission = nullptr;
 
-    // The mission's rules play out the same on a flat floor without music.
-    static constexpr game::SceneContent content{.landscape = false, .models = true, .sounds = false};
-    LevelFixture() { game::prepare_world(world, content); }
     ~LevelFixture() override { engine::reset_services(); }
 
     // Loads the level scene on `level`; `before_start` may change the mission's

@@ -1,0 +1,38 @@
+#include "game/scenes/MenuBackdrop.h"
+
+#include <algorithm>
+
+#include "content/dinosaur.h"
+#include "content/terrain.h"
+#include "content/valley.h"
+#include "engine/animation/clip_player.h"
+#include "engine/core/scene.h"
+
+void MenuBackdrop::update() {
+    if (!placed_) Place();
+}
+
+void MenuBackdrop::Place() {
+    auto assets = content::ready_valley_assets(seed, keep_clear);
+    if (!assets) return;
+    placed_ = true;
+    set_enabled(false);
+    const content::ValleyBuild valley = content::place_valley(object().scene(), &object(), std::move(assets));
+    const float ground = content::height_at(*valley.terrain, animal_position.x, animal_position.y);
+    const content::DinosaurBuild animal =
+        content::build_dinosaur(object().scene(), &object(), species, 0x9e37u);
+    animal.root->transform().set_position({animal_position.x, ground, animal_position.y});
+    animal.root->transform().set_rotation(engine::math::euler(0.0f, 150.0f, 0.0f));
+    if (auto* clips = animal.root->get_component<engine::ClipPlayer>()) clips->play("Idle1");
+
+    // The camera stands off by about twice the animal's length, a little above
+    // its back, and looks past it on the left, so it stands clear of the menu
+    // down the left of the screen.
+    const float radius = std::max(orbit_radius, animal.length * 2.0f);
+    const float eye = std::max(2.0f, animal.height * 0.9f);
+    orbit->transform().set_position({animal_position.x, ground, animal_position.y});
+    camera->transform().set_local_position({0.0f, eye, -radius});
+    const engine::Quat at_animal =
+        engine::math::look_rotation(engine::Vec3(0.0f, animal.height * 0.5f - eye, radius), {0.0f, 1.0f, 0.0f});
+    camera->transform().set_local_rotation(engine::math::euler(0.0f, -14.0f, 0.0f) * at_animal);
+}
