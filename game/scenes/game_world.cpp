@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/scenes/build_list.h"
@@ -12,6 +13,7 @@ namespace game {
 void prepare_world(engine::World& world, const SceneContent& content) {
     world.add_system(std::make_unique<engine::UiSystem>());
     world.add_system(std::make_unique<engine::PhysicsSystem>());
+    world.add_system(std::make_unique<engine::NavigationSystem>());
     world.add_system(std::make_unique<engine::AnimationSystem>());
     world.add_system(std::make_unique<engine::AudioSystem>());
     if (content.landscape) world.add_system(std::make_unique<ValleyPrefetch>());
