@@ -215,7 +215,8 @@ struct NavigationSystem::State {
         agent.set_move_result(s.velocity, remaining, has_path, true, has_path && s.path_pending);
     }
 
-    void stand_without_mesh() {
+    // Without a crowd nobody walks; `no_surface` says why, once.
+    void stand_still(bool no_surface) {
         int standing = 0;
         const Agent* first = nullptr;
         for (Agent& a : agents) {
@@ -224,7 +225,7 @@ struct NavigationSystem::State {
             if (!first) first = &a;
             ++standing;
         }
-        if (standing == 0 || warned_no_mesh) return;
+        if (standing == 0 || warned_no_mesh || !no_surface) return;
         log::warning("NavigationSystem: no navigation mesh surface is enabled; " + std::to_string(standing) +
                      (standing == 1 ? " agent stands" : " agents stand") + " (the first on '" +
                      first->agent->object().name() + "')");
@@ -284,7 +285,7 @@ void NavigationSystem::update(World& /*world*/, float delta) {
         s.rebuild(mesh);
     }
     if (!s.crowd) {
-        s.stand_without_mesh();
+        s.stand_still(mesh == nullptr);
         return;
     }
 

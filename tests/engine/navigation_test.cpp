@@ -174,6 +174,28 @@ TEST(NavMeshBake, HeightFieldFollowsTheGroundAndLeavesOutMaskedSamplesObstaclesA
     EXPECT_LT(path.back().z, 30.0f);
 }
 
+TEST(NavMeshBake, OneThreadOrSeveralBakeTheSameMesh) {
+    Hillside hill;
+    hill.source.bounds.reset();
+    engine::NavBakeSettings settings;
+    settings.tile_size = 16;  // many tiles for the threads to share
+    settings.max_threads = 1;
+    const auto alone = engine::bake_nav_mesh(hill.source, settings);
+    settings.max_threads = 4;
+    const auto shared = engine::bake_nav_mesh(hill.source, settings);
+    ASSERT_TRUE(alone && shared);
+    EXPECT_GT(alone->tile_count(), 20);
+    EXPECT_EQ(alone->tile_count(), shared->tile_count());
+    EXPECT_EQ(alone->polygon_count(), shared->polygon_count());
+    EXPECT_EQ(alone->triangle_count(), shared->triangle_count());
+    const Vec3 from{-25.0f, 6.0f, 4.0f};
+    for (const Vec3 to : {Vec3(25.0f, 8.0f, 20.0f), Vec3(-5.0f, 7.0f, 14.0f), Vec3(20.0f, 6.0f, 2.0f)}) {
+        const auto a = alone->find_path(from, to);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(a, shared->find_path(from, to));
+    }
+}
+
 TEST(NavMeshAgents, WalkToTheDestinationAtTheirSpeedOnTheGroundAndStopWithinStoppingDistance) {
     struct Case {
         float stopping_distance;

@@ -117,7 +117,10 @@ CrowdAgentState Crowd::state(int slot) const {
     }
     s.end_in_view = a.ncorners == 0 ? t == DT_CROWDAGENT_TARGET_VALID
                                     : (a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
-    if (!s.end_in_view || a.ncorners == 0) s.remaining += glm::distance(from, vec(a.corridor.getTarget()));
+    const Vec3 corridor_end = vec(a.corridor.getTarget());
+    if (!s.end_in_view || a.ncorners == 0) s.remaining += glm::distance(from, corridor_end);
+    // While the rest of the path is planned, the way on is at least straight on.
+    if (s.path_pending) s.remaining += glm::distance(corridor_end, vec(a.targetPos));
     return s;
 }
 

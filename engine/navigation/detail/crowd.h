@@ -32,7 +32,8 @@ struct CrowdAgentState {
     // The path found reaches the target (else it ends as near as it can).
     bool complete = false;
     // Distance along the path to the target (or to the point nearest it
-    // that can be reached), and whether the corners seen so far reach it.
+    // that can be reached; while the path is planned, on to the target in a
+    // straight line), and whether the corners seen so far reach its end.
     float remaining = 0.0f;
     bool end_in_view = false;
 };
