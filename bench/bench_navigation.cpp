@@ -123,6 +123,6 @@ void navigation_crowd_update(benchmark::State& state) {
     }
     state.counters["agents"] = count;
 }
-BENCHMARK(navigation_crowd_update)->Arg(40)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(10);
+BENCHMARK(navigation_crowd_update)->Arg(40)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <DetourStatus.h>
 
+#include <algorithm>
+
 #include "engine/navigation/detail/detour_mesh.h"
 
 namespace engine::detail {
@@ -16,6 +18,13 @@ constexpr float typical_max_radius = 2.0f;
 // the ground, one a little off it, one far off it (the player on his hill).
 constexpr Vec3 target_search[] = {{2.0f, 4.0f, 2.0f}, {16.0f, 32.0f, 16.0f}, {128.0f, 128.0f, 128.0f}};
 
+// Every agent steers round the others, keeps its distance and turns early
+// into corners; looking for a shortcut past the next corner (a ray along the
+// mesh) is left to a quarter of them in each update, in turn.
+constexpr unsigned char steering =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
+constexpr int shortcut_turns = 4;
+
 dtCrowdAgentParams params_of(const CrowdAgentSettings& s) {
     dtCrowdAgentParams p{};
     p.radius = std::max(s.radius, 0.0f);
@@ -27,8 +36,7 @@ dtCrowdAgentParams params_of(const CrowdAgentSettings& s) {
     p.collisionQueryRange = std::max(p.radius * 12.0f, 1.0f);
     p.pathOptimizationRange = std::max(p.radius * 30.0f, 4.0f);
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.updateFlags = steering;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = nullptr;
@@ -94,7 +102,15 @@ void Crowd::stop(int slot) {
     crowd_->requestMoveVelocity(slot, still);
 }
 
-void Crowd::update(float delta) { crowd_->update(delta, nullptr); }
+void Crowd::update(float delta) {
+    for (int i = 0; i < capacity_; ++i) {
+        dtCrowdAgent& a = *crowd_->getEditableAgent(i);
+        if (!a.active) continue;
+        a.params.updateFlags = (i + updates_) % shortcut_turns == 0 ? steering | DT_CROWD_OPTIMIZE_VIS : steering;
+    }
+    updates_ = (updates_ + 1) % shortcut_turns;
+    crowd_->update(delta, nullptr);
+}
 
 CrowdAgentState Crowd::state(int slot) const {
     const dtCrowdAgent& a = *crowd_->getAgent(slot);

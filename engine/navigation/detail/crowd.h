@@ -70,6 +70,7 @@ private:
     std::shared_ptr<const NavMesh> mesh_;
     int capacity_;
     dtCrowd* crowd_;
+    int updates_ = 0;
 };
 
 }  // namespace engine::detail
