@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -44,9 +45,13 @@ void turn(Transform& t, Vec3 velocity, float max_degrees) {
 }
 
 std::string describe(Vec3 p) {
-    const auto n = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
-    return "(" + n(p.x) + ", " + n(p.y) + ", " + n(p.z) + ")";
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f)", static_cast<double>(p.x), static_cast<double>(p.y),
+                  static_cast<double>(p.z));
+    return text;
 }
+
+bool finite(Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 }  // namespace
 
@@ -71,6 +76,7 @@ struct NavigationSystem::State {
         float braking_speed = unlimited;
         bool warned_off_mesh = false;
         bool warned_target = false;
+        bool warned_warp = false;
     };
 
     std::vector<Handle<NavMeshSurface>> surfaces;
@@ -159,7 +165,14 @@ struct NavigationSystem::State {
     void prepare(Agent& a) {
         NavMeshAgent& agent = *a.agent;
         Vec3 to;
-        if (agent.take_warp_request(to)) {
+        const bool warp = agent.take_warp_request(to);
+        if (warp && !finite(to)) {
+            if (!a.warned_warp)
+                log::warning("NavMeshAgent on '" + agent.object().name() + "' was warped to " + describe(to) +
+                             "; it stays where it is");
+            a.warned_warp = true;
+        }
+        if (warp && finite(to)) {
             place(a, to);
         } else {
             const Vec3 here = agent.transform().position();

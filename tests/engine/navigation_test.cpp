@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -392,6 +393,20 @@ TEST(NavMeshAgents, OffTheMeshGoesToTheNearestPointOrStandsWarnedOnce) {
     EXPECT_TRUE(w.walk_until_still(near, 20.0f));
     EXPECT_LE(ground_distance(near.transform().position(), {-20.0f, 0.0f, 20.0f}), 0.1f);
     EXPECT_EQ(log.lines().size(), 1u);
+
+    // A warp or a destination that is no number is refused, warned once.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vec3 stood = near.transform().position();
+    for (int i = 0; i < 3; ++i) {
+        near.warp({nan, 0.0f, 0.0f});
+        near.set_destination({0.0f, nan, 0.0f});
+        w.runner.frame();
+    }
+    EXPECT_EQ(near.transform().position(), stood);
+    EXPECT_TRUE(near.is_on_nav_mesh());
+    EXPECT_FALSE(near.has_path());
+    EXPECT_EQ(log.count(engine::LogLevel::warning, "'Near'"), 2u);
+    EXPECT_EQ(log.lines().size(), 3u);
 }
 
 TEST(NavMeshAgents, WithoutASurfaceAgentsStandAndOneWarningSaysSo) {

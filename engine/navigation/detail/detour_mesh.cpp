@@ -25,6 +25,8 @@ NavMeshQueryPtr DetourMesh::make_query(int max_nodes) const {
 
 std::optional<NearestPoint> nearest_in_box(const dtNavMeshQuery& query, const dtQueryFilter& filter, Vec3 center,
                                            Vec3 extents) {
+    const auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!finite(center) || !finite(extents)) return std::nullopt;
     NearestPoint out;
     out.point = center;
     if (dtStatusFailed(query.findNearestPoly(&center.x, &extents.x, &filter, &out.polygon, &out.point.x)) ||

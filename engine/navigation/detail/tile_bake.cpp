@@ -54,8 +54,10 @@ struct TileGeometry {
 
     int add_vertex(Vec3 v) {
         vertices.insert(vertices.end(), {v.x, v.y, v.z});
-        min_y = std::min(min_y, v.y);
-        max_y = std::max(max_y, v.y);
+        if (std::isfinite(v.y)) {
+            min_y = std::min(min_y, v.y);
+            max_y = std::max(max_y, v.y);
+        }
         return static_cast<int>(vertices.size() / 3) - 1;
     }
     void add_triangle(int a, int b, int c, unsigned char area) {
@@ -67,6 +69,8 @@ struct TileGeometry {
         return {vertices[k], vertices[k + 1], vertices[k + 2]};
     }
 };
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Walkable when it faces up (or down: windings differ) no steeper than the agent climbs.
 unsigned char slope_area(Vec3 a, Vec3 b, Vec3 c, float min_normal_y) {
@@ -105,6 +109,9 @@ void gather_height_field(const BakePlan& plan, const Rect& r, float min_normal_y
     const auto area = [&](int a, int b, int c, bool masked) {
         return masked ? RC_NULL_AREA : slope_area(g.vertex(a), g.vertex(b), g.vertex(c), min_normal_y);
     };
+    const auto add = [&](int a, int b, int c, bool masked) {
+        if (finite(g.vertex(a)) && finite(g.vertex(b)) && finite(g.vertex(c))) g.add_triangle(a, b, c, area(a, b, c, masked));
+    };
     for (int k = r0; k < r1; ++k) {
         for (int c = c0; c < c1; ++c) {
             const int i00 = base + (k - r0) * width + (c - c0);
@@ -112,8 +119,8 @@ void gather_height_field(const BakePlan& plan, const Rect& r, float min_normal_y
             const int i01 = i00 + width;
             const int i11 = i01 + 1;
             const bool edge_blocked = blocked(c + 1, k) || blocked(c, k + 1);
-            g.add_triangle(i00, i10, i01, area(i00, i10, i01, edge_blocked || blocked(c, k)));
-            g.add_triangle(i10, i11, i01, area(i10, i11, i01, edge_blocked || blocked(c + 1, k + 1)));
+            add(i00, i10, i01, edge_blocked || blocked(c, k));
+            add(i10, i11, i01, edge_blocked || blocked(c + 1, k + 1));
         }
     }
 }
@@ -194,6 +201,10 @@ bool plan_bake(const NavMeshSource& source, const NavBakeSettings& settings, Bak
         const Vec3 a = source.vertices[i[0]];
         const Vec3 b = source.vertices[i[1]];
         const Vec3 c = source.vertices[i[2]];
+        if (!finite(a) || !finite(b) || !finite(c)) {
+            ++broken;
+            continue;
+        }
         plan.triangles.push_back(first);
         plan.triangle_bounds.insert(plan.triangle_bounds.end(), {std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}),
                                                                  std::max({a.x, b.x, c.x}), std::max({a.z, b.z, c.z})});
@@ -202,7 +213,7 @@ bool plan_bake(const NavMeshSource& source, const NavBakeSettings& settings, Bak
     }
     if (broken > 0)
         log::warning("Navigation mesh bake: " + std::to_string(broken) + " triangles with indices past the " +
-                     std::to_string(source.vertices.size()) + " vertices are ignored");
+                     std::to_string(source.vertices.size()) + " vertices or a corner that is not a number are ignored");
 
     if (source.bounds) {
         x0 = std::max(x0, source.bounds->min.x);
