@@ -73,9 +73,10 @@ struct NavMeshSource {
 enum class NavPartition { watershed, layers, monotone };
 
 // How finely the ground is sampled and what the agents can do. The defaults
-// suit the game's animals: agents up to a metre across the hips (a raptor's
-// radius is smaller, a brontosaurus' legs are that far apart), steps of less
-// than a metre, slopes up to 40 degrees.
+// suit the game's animals in open country: the mesh keeps a metre from walls
+// and obstacles (room for a raptor, and for a brontosaurus' legs under its
+// bulk), steps of less than a metre are climbed and slopes up to 40 degrees
+// walked.
 struct NavBakeSettings {
     // Voxel size across and up, metres.
     float cell_size = 0.5f;
@@ -91,7 +92,8 @@ struct NavBakeSettings {
     int tile_size = 64;
     NavPartition partition = NavPartition::layers;
     // Islands of fewer cells than min_region_size squared are dropped;
-    // regions smaller than merge_region_size squared join a neighbour.
+    // regions smaller than merge_region_size squared join a neighbour
+    // (watershed and monotone only).
     int min_region_size = 8;
     int merge_region_size = 20;
     // Edges of the mesh's outline: longest edge and how far it may stray

@@ -98,7 +98,9 @@ void gather_height_field(const BakePlan& plan, const Rect& r, float min_normal_y
     const int r1 = row(r.max_z, ceil);
     if (c1 <= c0 || r1 <= r0) return;
 
-    const auto sample = [&](int c, int k) { return static_cast<std::size_t>(k) * static_cast<std::size_t>(f.columns) + static_cast<std::size_t>(c); };
+    const auto sample = [&](int c, int k) {
+        return static_cast<std::size_t>(k) * static_cast<std::size_t>(f.columns) + static_cast<std::size_t>(c);
+    };
     const int width = c1 - c0 + 1;
     const int base = static_cast<int>(g.vertices.size() / 3);
     for (int k = r0; k <= r1; ++k)
