@@ -21,8 +21,7 @@ bool NavMeshAgent::set_destination(Vec3 target) {
     if (!is_active_and_enabled()) return false;
     destination_ = target;
     destination_pending_ = true;
-    const NavigationSystem* navigation = NavigationSystem::of(world());
-    return navigation && navigation->nav_mesh() != nullptr;
+    return navigation_ && navigation_->has_nav_mesh();
 }
 
 void NavMeshAgent::warp(Vec3 position) {
@@ -54,18 +53,18 @@ bool NavMeshAgent::take_warp_request(Vec3& position) {
 }
 
 void NavMeshAgent::on_enable() {
-    NavigationSystem* navigation = NavigationSystem::of(world());
-    if (!navigation) {
+    navigation_ = NavigationSystem::of(world());
+    if (!navigation_) {
         if (!warned_without_system_)
             log::warning("NavMeshAgent on '" + object().name() + "' has no navigation system to walk it; it stands");
         warned_without_system_ = true;
         return;
     }
-    navigation->add(*this);
+    navigation_->add(*this);
 }
 
 void NavMeshAgent::on_disable() {
-    if (NavigationSystem* navigation = NavigationSystem::of(world())) navigation->pause(*this);
+    if (navigation_) navigation_->pause(*this);
 }
 
 }  // namespace engine

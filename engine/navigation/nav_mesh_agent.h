@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class NavigationSystem;
+
 class NavMeshAgent : public Component {
     ENGINE_COMPONENT(NavMeshAgent)
 public:
@@ -80,6 +82,8 @@ private:
     float remaining_distance_ = 0.0f;
     Vec3 velocity_{0.0f};
     bool on_mesh_ = false;
+    // The world's system, found when enabled (systems live as long as their world).
+    NavigationSystem* navigation_ = nullptr;
     bool warned_without_system_ = false;
 };
 

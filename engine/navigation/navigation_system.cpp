@@ -258,6 +258,11 @@ std::shared_ptr<const NavMesh> NavigationSystem::nav_mesh() const {
     return nullptr;
 }
 
+bool NavigationSystem::has_nav_mesh() const {
+    return std::any_of(state_->surfaces.begin(), state_->surfaces.end(),
+                       [](const Handle<NavMeshSurface>& h) { return h && h->nav_mesh; });
+}
+
 void NavigationSystem::add(NavMeshAgent& agent) {
     State::Agent* a = state_->find(agent);
     if (!a) {

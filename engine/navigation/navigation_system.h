@@ -49,6 +49,7 @@ public:
 
     // The mesh agents walk on: that of the last enabled surface with one, or null.
     std::shared_ptr<const NavMesh> nav_mesh() const;
+    bool has_nav_mesh() const;
 
     void update(World& world, float delta) override;
 
