@@ -1,5 +1,6 @@
 // The navigation mesh and its agents on a small hand-made floor: a 60 m
-// square with a wall across its middle. Agents walk to their destination and
+// square with a wall across its middle (and a tilted height field for what
+// the bake leaves out of a terrain). Agents walk to their destination and
 // stop within their stopping distance, go round the wall, keep to their
 // speed, stand still with time and slow down with it, stand while disabled
 // and carry on when enabled, keep off each other, go onto the mesh when put
@@ -119,9 +120,9 @@ TEST(NavMeshBake, FloorIsWalkableButNotThroughTheWallAndNothingWalkableBakesNoth
     EXPECT_TRUE(mesh->find_path({100.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 8.0f}).empty());
 
     engine::LogCapture log;
-    engine::NavMeshSource cliff;  // a wall only: nothing to stand on
-    cliff.vertices = {{0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, {10.0f, 10.0f, 0.0f}};
-    cliff.indices = {0, 1, 2};
+    engine::NavMeshSource cliff;  // rising 10 m over 2: nothing to stand on
+    cliff.vertices = {{0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, {10.0f, 10.0f, 2.0f}, {0.0f, 10.0f, 2.0f}};
+    cliff.indices = {0, 1, 2, 0, 2, 3};
     EXPECT_FALSE(engine::bake_nav_mesh(cliff));
     EXPECT_FALSE(engine::bake_nav_mesh(engine::NavMeshSource{}));
     EXPECT_EQ(log.count(engine::LogLevel::warning, "Navigation mesh bake"), 2u);
