@@ -89,7 +89,7 @@ struct NavBakeSettings {
     float agent_max_climb = 0.9f;
     float agent_max_slope = 40.0f;
     // Cells along each side of a tile.
-    int tile_size = 64;
+    int tile_size = 128;
     NavPartition partition = NavPartition::layers;
     // Islands of fewer cells than min_region_size squared are dropped;
     // regions smaller than merge_region_size squared join a neighbour
