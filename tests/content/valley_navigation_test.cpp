@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
-#include <utility>
 
 #include "content/prop_colliders.h"
 #include "content/valley.h"
