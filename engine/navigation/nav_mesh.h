@@ -104,7 +104,7 @@ struct NavBakeSettings {
     float detail_sample_distance = 3.0f;
     float detail_sample_max_error = 0.2f;
     // Tiles baked at once, the calling thread included.
-    int max_threads = 4;
+    int max_threads = 6;
 };
 
 class NavMesh {
