@@ -12,9 +12,12 @@
 #include <utility>
 
 #include "content/mesh_builder.h"
+#include "content/prop_colliders.h"
 #include "content/rng.h"
 #include "content/sniper_hide.h"
+#include "content/valley_navigation.h"
 #include "engine/core/object.h"
+#include "engine/navigation/nav_mesh_surface.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/sphere_collider.h"
@@ -44,6 +47,9 @@ std::shared_ptr<const ValleyAssets> make_valley_assets(std::uint32_t seed, const
     // own; the small meshes are made meanwhile on this one.
     auto ground = std::async(std::launch::async, [&] { return terrain_chunks(*terrain); });
     a->placements = scatter_props(a->prop_seed, *terrain, keep_clear);
+    // The animals' ground needs the trunks and boulders, so it is baked once
+    // they stand, while the props' meshes are made.
+    auto nav_mesh = std::async(std::launch::async, [&] { return bake_valley_nav_mesh(*terrain, a->placements); });
     for (const PropKind kind : all_kinds) {
         for (int v = 0; v < prop_variants; ++v) {
             PropVariant& variant = a->variants[static_cast<int>(kind)][v];
@@ -55,6 +61,7 @@ std::shared_ptr<const ValleyAssets> make_valley_assets(std::uint32_t seed, const
     a->water = water_mesh(*terrain);
     a->hide = sniper_hide_mesh(derive_seed(seed, 3));
     a->ground = ground.get();
+    a->nav_mesh = nav_mesh.get();
     return a;
 }
 
@@ -206,24 +213,16 @@ const char* kind_name(PropKind kind) {
 // pebbles do not (they would cost collision for nothing). The sizes are the
 // full-sized prop's: the object's scale makes them the placement's.
 void add_prop_collider(engine::Object& o, const PropPlacement& p) {
-    switch (p.kind) {
-        case PropKind::conifer:
-        case PropKind::broadleaf: {
-            auto& trunk = o.add_component<engine::CapsuleCollider>();
-            trunk.radius = 0.35f;
-            trunk.height = 7.0f;
-            trunk.direction = 1;
-            trunk.center = Vec3(0.0f, 3.5f, 0.0f);
-            break;
-        }
-        case PropKind::rock:
-            if (p.scale > boulder_scale) {
-                auto& stone = o.add_component<engine::SphereCollider>();
-                stone.radius = 0.7f;
-                stone.center = Vec3(0.0f, 0.45f, 0.0f);
-            }
-            break;
-        case PropKind::bush: break;
+    if (is_tree(p)) {
+        auto& trunk = o.add_component<engine::CapsuleCollider>();
+        trunk.radius = trunk_radius;
+        trunk.height = trunk_height;
+        trunk.direction = 1;
+        trunk.center = Vec3(0.0f, 0.5f * trunk_height, 0.0f);
+    } else if (is_boulder(p)) {
+        auto& stone = o.add_component<engine::SphereCollider>();
+        stone.radius = boulder_radius;
+        stone.center = Vec3(0.0f, boulder_centre_height, 0.0f);
     }
 }
 
@@ -275,6 +274,8 @@ ValleyBuild place_valley(engine::Scene& scene, engine::Object* parent, std::shar
         renderer.lods = chunk.lods;
     }
     out.ground = &ground;
+    // The animals walk on the valley's own mesh while it is there.
+    root.add_component<engine::NavMeshSurface>().nav_mesh = a.nav_mesh;
 
     engine::Object& water = child(scene, root, "Water", terrain.origin);
     auto& surface = water.add_component<engine::MeshRenderer>();
@@ -301,7 +302,7 @@ ValleyBuild place_valley(engine::Scene& scene, engine::Object* parent, std::shar
         const PropVariant& variant = a.variant_of(p);
         auto& renderer = o.add_component<engine::MeshRenderer>();
         renderer.mesh = variant.meshes.levels[0];
-        renderer.lods = p.kind == PropKind::rock && p.scale > boulder_scale ? variant.boulder_lods : variant.lods;
+        renderer.lods = is_boulder(p) ? variant.boulder_lods : variant.lods;
         add_prop_collider(o, p);
     }
 

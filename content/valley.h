@@ -2,8 +2,9 @@
 // Builds the whole hunting valley in a scene from one seed: the ground with
 // its height-field collider, the river's water, the trees, bushes and rocks
 // (one object each, drawing a mesh shared by every prop of its kind and
-// variant, with colliders on trunks and boulders so shots stop there) and the
-// sniper's hide on the hill. The renderer paints the sky itself;
+// variant, with colliders on trunks and boulders so shots stop there), the
+// sniper's hide on the hill, and the navigation mesh the animals walk on
+// (a NavMeshSurface on the valley's root). The renderer paints the sky itself;
 // sky_dome_mesh() is there for a camera that wants a mesh instead.
 //
 // What a seed makes does not depend on the scene, so it is made once, as
@@ -20,6 +21,7 @@
 #include "content/terrain.h"
 #include "content/terrain_mesh.h"
 #include "engine/core/scene.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/render/mesh.h"
 
 namespace content {
@@ -49,6 +51,8 @@ struct ValleyAssets {
     std::vector<PropPlacement> placements;
     // variants[kind][variant].
     PropVariant variants[4][prop_variants];
+    // Where the animals can walk (see valley_navigation.h); null if nowhere.
+    std::shared_ptr<const engine::NavMesh> nav_mesh;
 
     const PropVariant& variant_of(const PropPlacement& p) const {
         return variants[static_cast<int>(p.kind)][p.variant];
@@ -82,6 +86,7 @@ std::shared_ptr<const ValleyAssets> ready_valley_assets(std::uint32_t seed, cons
 
 // Handles into what was built; they stay valid while the objects live.
 struct ValleyBuild {
+    // With the NavMeshSurface of the assets' nav_mesh.
     engine::Object* root = nullptr;
     // At terrain->origin, with the TerrainCollider; its children are the
     // ground's chunks, each with a MeshRenderer and its levels of detail.

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libglm-dev libsqlite3-dev libbullet-dev
+  libglm-dev libsqlite3-dev libbullet-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri

@@ -1,6 +1,7 @@
 #pragma once
 // A backend that takes part in the frame: physics simulates in each physics
-// step, animation poses bones after the frame updates, a renderer draws.
+// step, navigation walks its agents after the frame updates, animation poses
+// bones after that, a renderer draws.
 // Systems are owned by the world and called in the order they were added.
 
 namespace engine {
@@ -16,7 +17,11 @@ public:
     virtual void input(World& /*world*/) {}
     // After the step hooks of one physics step: simulate, then report contacts.
     virtual void physics_step(World& /*world*/, float /*step*/) {}
-    // After frame updates and due routines: advance animation, run the IK pass.
+    // After frame updates and due routines and delayed calls, with the frame's
+    // scaled step: move what this frame's updates asked to move (navigation
+    // agents walk here), so that animation poses the moved bodies.
+    virtual void update(World& /*world*/, float /*delta*/) {}
+    // After the systems' update: advance animation, run the IK pass.
     virtual void animate(World& /*world*/, float /*delta*/) {}
     // After late updates: draw the frame.
     virtual void render(World& /*world*/) {}

@@ -241,6 +241,7 @@ void World::tick(float real_dt) {
     }
     routines_.resume_due();
     delayed_calls_.run_due();
+    for (const auto& s : systems_) s->update(*this, clock_.delta_time());
     for (const auto& s : systems_) s->animate(*this, clock_.delta_time());
     for (std::size_t i = 0, n = running_.size(); i < n; ++i) {
         Component* c = running_[i];

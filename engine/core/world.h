@@ -5,8 +5,13 @@
 //
 //   input (and the systems' input pass) -> pending started hooks -> physics steps (each: step hooks, simulate,
 //   contact hooks) -> pending started hooks -> frame updates -> due routines and
-//   delayed calls -> animation and IK -> late updates -> GUI pass and render ->
-//   end of frame (destructions, then a requested scene load).
+//   delayed calls -> the systems' update (navigation agents walk, with the
+//   frame's scaled step) -> animation and IK -> late updates -> GUI pass and
+//   render -> end of frame (destructions, then a requested scene load).
+//
+// So a destination set in a frame update or a routine is walked toward in the
+// same frame, animation poses the body where it walked to, and a late update
+// sees it there.
 //
 // Every hook runs inside an error boundary: an exception is logged with the
 // component's and the hook's names and the frame goes on.

@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/scenes/build_list.h"
@@ -14,6 +15,7 @@ void prepare_world(engine::World& world, const SceneContent& content) {
     // interface driver) keeps it.
     world.ensure_system<engine::UiSystem>();
     world.ensure_system<engine::PhysicsSystem>();
+    world.ensure_system<engine::NavigationSystem>();
     world.ensure_system<engine::AnimationSystem>();
     world.ensure_system<engine::AudioSystem>();
     if (content.landscape) world.ensure_system<ValleyPrefetch>();

@@ -1,6 +1,6 @@
 #pragma once
 // Prepares a world to run the game: the engine systems every scene uses
-// (physics, animation, audio, interface) and the game's build list.
+// (physics, navigation, animation, audio, interface) and the game's build list.
 
 #include "engine/core/world.h"
 #include "game/scenes/scene_content.h"
