@@ -15,6 +15,7 @@ void LevelDressing::on_enable() {
         if (child.get_component<DamageManager>()) animals.push_back(&child);
     }
     const content::ValleyBuild valley = content::build_valley(object().scene(), &object(), seed, keep_clear);
+    game::add_valley_hit_zones(valley, surfaces);
     for (engine::Object* animal : animals) {
         engine::Vec3 p = animal->transform().position();
         p.y = content::height_at(*valley.terrain, p.x, p.z);

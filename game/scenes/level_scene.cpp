@@ -29,6 +29,7 @@
 #include "game/scenes/player_rig.h"
 #include "game/scenes/rifle_table.h"
 #include "game/scenes/rifles.h"
+#include "game/scenes/scope_hit_marker.h"
 #include "game/scenes/sound_manager_build.h"
 #include "game/scenes/ui_build.h"
 #include "engine/physics/box_collider.h"
@@ -132,6 +133,7 @@ void build_in_game(Object& canvas, gunCustom& mission, Rig& rig) {
     });
     flash.set_enabled(false);
     mission.healthImage = flash;
+    build_hit_marker(in_game);
 }
 
 void build_result_panels(Object& canvas, gunCustom& mission) {
@@ -223,6 +225,7 @@ void build_levels(engine::Scene& scene, const Rig& rig, LevelSelector& selector,
             dressing.seed = plan.seed;
             dressing.keep_clear = std::move(plan.keep_clear);
             dressing.sniper_spot = mission._go_playerPosition[static_cast<std::size_t>(row.number)];
+            dressing.surfaces = valley_surfaces(scene.world(), content);
         }
         level.add_component<AS_SniperManager>();
         // The animals stand on the valley floor in front of the sniper's hill.
