@@ -81,6 +81,8 @@ TEST(Rounds, TheBulletAndTheCaseLieAlongZAtTheirSizeFacingOutward) {
         EXPECT_NEAR(m.bounds_max.x, c.radius, 1e-4f);
         EXPECT_NEAR(m.bounds_max.y, c.radius, 1e-4f);
         EXPECT_EQ(outward_share(m, Vec3(0.0f)), 1.0f);
+        // Millimetre-sized parts still get proper normals to be lit by.
+        for (const auto& v : m.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
     }
     // The bullet ends in a point at its nose and on a base narrower than its band.
     const engine::Mesh& bullet = *content::bullet_mesh();
