@@ -38,10 +38,10 @@ engine::Handle<engine::Object> muzzle_flash_template(engine::World& world) {
     light.speed = 0.0f;
     light.local_space = true;
     light.lifetime = 0.06f;
-    light.start_size = 0.45f;
-    light.end_size = 0.7f;
-    light.start_color = {1.0f, 0.86f, 0.55f, 1.0f};
-    light.end_color = {1.0f, 0.6f, 0.2f, 0.0f};
+    light.start_size = 0.3f;
+    light.end_size = 0.45f;
+    light.start_color = {1.0f, 0.7f, 0.35f, 0.9f};
+    light.end_color = {1.0f, 0.5f, 0.15f, 0.0f};
     light.blend = ParticleBlend::additive;
 
     // Tongues of flame out along the barrel.

@@ -19,6 +19,7 @@ namespace {
 // at the end of the barrel.
 constexpr engine::Vec3 shell_spawn_position{0.03f, 0.04f, 0.15f};
 constexpr engine::Vec3 muzzle_position{0.0f, 0.02f, 0.9f};
+const engine::Vec3 shell_throw = engine::math::normalized({1.0f, 0.9f, -0.3f});
 
 // The view camera the rifle node hangs under. The gun holder hands it and its
 // field of view only to the rifles it lists, the active ones; the others get
@@ -64,6 +65,8 @@ Gun& build_rifle(engine::Object& rifle_parent, const RifleRow& row, const engine
     // Switching to a rifle puts the view back to this field of view at once.
     if (view) gun.fovTemp = view->field_of_view;
     gun.ShellSpawn = rifle_node(rifle, "ShellSpawn", shell_spawn_position);
+    // Its right-hand side is the way the case is thrown: out to the right, up and a little back.
+    gun.ShellSpawn->transform().set_local_rotation(engine::math::from_to_rotation(engine::math::right, shell_throw));
     gun.MuzzlePoint = rifle_node(rifle, "MuzzlePoint", muzzle_position);
     if (content.models) {
         gun.MuzzleFX = muzzle_flash_template(rifle.scene().world());
