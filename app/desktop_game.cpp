@@ -58,6 +58,8 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
     InputMapper mapper;
     std::optional<BriefingAutopilot> autopilot;
     if (options.zoom) autopilot.emplace(*options.zoom);
+    std::optional<ScriptedShot> shot;
+    if (options.fire_frame) shot.emplace(*options.fire_frame);
 
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
@@ -83,6 +85,7 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
         // A phone call or switching away pauses the mission; a screenshot run has no one to switch away.
         if (requests.focus_lost && !taking_screenshot) pause_running_mission(world);
         if (autopilot) autopilot->before_frame(world);
+        if (shot) shot->before_frame(world);
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const float real_dt = taking_screenshot

@@ -1,7 +1,8 @@
 #pragma once
 // What the desktop does to the game beyond plain input: the Back key (Escape)
 // and losing the window's focus pause a running mission as the phone's Back
-// key and a call would; --zoom plays the briefing's OK and sets the scope.
+// key and a call would; --zoom plays the briefing's OK and sets the scope;
+// --fire-frame presses the fire button at a chosen frame.
 
 #include "engine/core/world.h"
 
@@ -29,6 +30,22 @@ private:
     enum class Stage { waiting_for_ok, finger_down, lifted, done };
     int zoom_step_;
     Stage stage_ = Stage::waiting_for_ok;
+};
+
+// Presses the fire button the way a finger does, down in the chosen frame and
+// lifted in the next, which fires the shot (when the button shows then).
+class ScriptedShot {
+public:
+    explicit ScriptedShot(int frame) : frame_(frame) {}
+    // Between frames: puts the finger down before the chosen frame, lifts it before the next.
+    void before_frame(engine::World& world);
+    bool done() const { return stage_ == Stage::done; }
+
+private:
+    static constexpr int finger = 8;
+    enum class Stage { waiting, finger_down, done };
+    int frame_;
+    Stage stage_ = Stage::waiting;
 };
 
 }  // namespace app

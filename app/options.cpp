@@ -34,7 +34,11 @@ std::string usage() {
            "  --screenshot-frame N   the frame to save (default 120)\n"
            "  --zoom N               press the briefing's OK as soon as it shows and set the\n"
            "                         scope's zoom slider to N (0 keeps the scope down)\n"
-           "  --autoplay             headless: the autoplay bot plays the mission to its result\n"
+           "  --fire-frame N         press the fire button at frame N (with --zoom, to take a\n"
+           "                         screenshot of a shot)\n"
+           "  --autoplay             the autoplay bot plays the mission to its result, headless;\n"
+           "                         with --screenshot it plays in the window on fixed steps and\n"
+           "                         takes the picture of its frame N\n"
            "  --stats                print frame statistics at the end: frames per second, frame\n"
            "                         times, time to the first interactive frame, scene load time\n"
            "                         and resident memory\n"
@@ -74,7 +78,6 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.stats = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
-            o.headless = true;
         } else if (a == "--frames") {
             int n = 0;
             if (!number("a number of frames", 0, 1 << 30, n)) return std::nullopt;
@@ -98,6 +101,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.screenshot = *v;
         } else if (a == "--screenshot-frame") {
             if (!number("a frame number of at least 1", 1, 1 << 30, o.screenshot_frame)) return std::nullopt;
+        } else if (a == "--fire-frame") {
+            int n = 0;
+            if (!number("a frame number of at least 1", 1, 1 << 30, n)) return std::nullopt;
+            o.fire_frame = n;
         } else if (a == "--zoom") {
             int n = 0;
             if (!number("a zoom step from 0 to 10", 0, 10, n)) return std::nullopt;
@@ -107,6 +114,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             return std::nullopt;
         }
     }
+    // The bot plays headless unless it is there to be pictured.
+    if (o.autoplay && o.screenshot.empty()) o.headless = true;
     return o;
 }
 

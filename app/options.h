@@ -23,8 +23,11 @@ struct Options {
     int screenshot_frame = 120;
     // Press the briefing's OK as soon as it shows, then set the zoom slider to this step.
     std::optional<int> zoom;
+    // Press the fire button at this frame (a scripted shot for a screenshot).
+    std::optional<int> fire_frame;
     bool stats = false;
-    // Headless: the autoplay bot plays the mission (briefing, aim, fire) to its result.
+    // The autoplay bot plays the mission (briefing, aim, fire) to its result:
+    // headless, unless a screenshot is asked for, which it takes of its play.
     bool autoplay = false;
 
     int headless_frames() const { return frames.value_or(600); }

@@ -1,7 +1,9 @@
 // Checks a screenshot of the game: "level" asks for a real picture with sky
 // above (bluish, with a gradient) and land below (greener or browner than
-// blue); "scope" asks for the scope's dark ring around a bright lens.
-// Usage: shot_checker level|scope FILE.png; exit 0 when it looks right.
+// blue); "scope" asks for the scope's dark ring around a bright lens; "flash"
+// asks for the muzzle flash blazing at the end of the barrel, right of and
+// below the cross hairs.
+// Usage: shot_checker level|scope|flash FILE.png; exit 0 when it looks right.
 
 #include <stb_image.h>
 
@@ -114,11 +116,24 @@ void check_scope(const Picture& p) {
           "bright lens in the middle: " + rgb(lens));
 }
 
+void check_flash(const Picture& p) {
+    const int w = p.width(), h = p.height();
+    // Where the unscoped rifle's muzzle is; nothing else there comes near white.
+    long blazing = 0;
+    for (int y = h / 2; y < h * 3 / 4; ++y)
+        for (int x = w / 2; x < w * 3 / 4; ++x) {
+            const unsigned char* c = p.at(x, y);
+            if (c[0] >= 248 && c[1] >= 230 && c[2] >= 200) ++blazing;
+        }
+    check(blazing > 400, "the muzzle flash blazes at the barrel's end: " + std::to_string(blazing) + " near-white pixels");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::string(argv[1]) != "level" && std::string(argv[1]) != "scope")) {
-        std::fprintf(stderr, "usage: shot_checker level|scope FILE.png\n");
+    const std::string kind = argc == 3 ? argv[1] : "";
+    if (kind != "level" && kind != "scope" && kind != "flash") {
+        std::fprintf(stderr, "usage: shot_checker level|scope|flash FILE.png\n");
         return 2;
     }
     int w = 0, h = 0, n = 0;
@@ -130,9 +145,12 @@ int main(int argc, char** argv) {
     std::printf("%s: %d x %d\n", argv[2], w, h);
     const Picture picture(data.get(), w, h);
     check_not_blank(picture);
-    if (std::string(argv[1]) == "level")
-        check_level(picture);
-    else
+    // The shot's kick throws the view up at the hide's roof: a flash picture has no sky to check.
+    if (kind == "scope")
         check_scope(picture);
+    else if (kind == "flash")
+        check_flash(picture);
+    else
+        check_level(picture);
     return failures == 0 ? 0 : 1;
 }
