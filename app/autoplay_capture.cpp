@@ -1,5 +1,7 @@
 #include "app/autoplay_capture.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,6 +18,46 @@
 namespace app {
 
 namespace {
+
+// With --stats: how long the frames took with the screen effects on and off.
+class EffectFrameTimes final : public engine::System {
+public:
+    explicit EffectFrameTimes(const render::Renderer& renderer) : renderer_(renderer) {}
+    // Called after the renderer's pass: one frame has been simulated and drawn since the last call.
+    void render(engine::World& /*world*/) override {
+        const auto now = std::chrono::steady_clock::now();
+        if (started_) {
+            const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
+            Bucket& b = renderer_.stats().radial_blur || renderer_.stats().motion_blur ? with_ : without_;
+            b.frames += 1;
+            b.milliseconds += ms;
+            b.particles = std::max(b.particles, renderer_.stats().particles);
+        }
+        started_ = true;
+        last_ = now;
+    }
+    void report() const {
+        const auto line = [](const char* what, const Bucket& b) {
+            std::printf("  %s: %d frames, mean %.2f ms (%.1f fps), up to %d particles drawn\n", what, b.frames,
+                        b.frames ? b.milliseconds / b.frames : 0.0, b.milliseconds > 0 ? 1000.0 * b.frames / b.milliseconds : 0.0,
+                        b.particles);
+        };
+        std::printf("Frame times of the autoplayed frames\n");
+        line("with a screen effect on", with_);
+        line("without", without_);
+    }
+
+private:
+    struct Bucket {
+        int frames = 0;
+        double milliseconds = 0.0;
+        int particles = 0;
+    };
+    const render::Renderer& renderer_;
+    std::chrono::steady_clock::time_point last_{};
+    bool started_ = false;
+    Bucket with_, without_;
+};
 
 // After the renderer: writes the frame it drew when it is the one asked for.
 class FrameCapture final : public engine::System {
@@ -43,6 +85,7 @@ int run_autoplay_capture(Window& window, const Options& options) {
     game::prepare_world(world);
     auto& renderer = world.add_system(std::make_unique<render::Renderer>(window.flavour()));
     auto& capture = world.add_system(std::make_unique<FrameCapture>(renderer, options.screenshot, options.screenshot_frame));
+    auto& times = world.add_system(std::make_unique<EffectFrameTimes>(renderer));
     world.set_screen_size(window.drawable_size());
     if (!world.load_scene_now(options.scene)) return 1;
 
@@ -66,6 +109,7 @@ int run_autoplay_capture(Window& window, const Options& options) {
             bot.shoot_nearest_target();
         runner.frame();
     }
+    if (options.stats) times.report();
     return capture.saved() ? 0 : 1;
 }
 

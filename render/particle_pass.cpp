@@ -99,8 +99,6 @@ int ParticlePass::draw(const engine::Camera& camera, const engine::ParticleSyste
         const engine::ParticleEmitter* emitter = handle.get();
         if (!emitter || !emitter->is_active_and_enabled() || !camera.draws_layer(emitter->object().layer())) continue;
         const float additive = emitter->blend == engine::ParticleBlend::additive ? 1.0f : 0.0f;
-        // A local emitter's particles fly in its space: their streaks turn with it.
-        const engine::Quat turn = emitter->local_space ? emitter->transform().rotation() : engine::math::identity();
         for (const engine::Particle& p : emitter->particles()) {
             const engine::Vec3 at = emitter->world_position(p);
             const float size = emitter->size_of(p);
@@ -109,8 +107,7 @@ int ParticlePass::draw(const engine::Camera& camera, const engine::ParticleSyste
             const engine::Vec4 color = emitter->color_of(p);
             if (color.w <= 0.0f || size <= 0.0f) continue;
             order_.push_back({depth, static_cast<std::uint32_t>(gathered_.size())});
-            gathered_.push_back({engine::Vec4(at, size), engine::Vec4(turn * (-p.velocity * emitter->stretch), additive),
-                                 color});
+            gathered_.push_back({engine::Vec4(at, size), engine::Vec4(emitter->world_streak(p), additive), color});
         }
     }
     if (gathered_.empty()) return 0;

@@ -41,7 +41,7 @@ void ParticleEmitter::emit(int count) {
     for (int i = 0; i < count; ++i) spawn(at, 0.0f);
 }
 
-void ParticleEmitter::spawn(Vec3 origin, float age) {
+void ParticleEmitter::spawn(Vec3 origin, float age, Vec3 reach) {
     if (static_cast<int>(state_.particles.size()) >= max_particles) return;
     Random& r = state_.random;
     Particle p;
@@ -61,9 +61,11 @@ void ParticleEmitter::spawn(Vec3 origin, float age) {
     if (local_space) {
         p.position = transform().inverse_transform_point(origin) + offset;
         p.velocity = local_direction * launch;
+        p.reach = transform().inverse_transform_direction(reach);
     } else {
         p.position = origin + transform().rotation() * offset;
         p.velocity = transform().rotation() * local_direction * launch;
+        p.reach = reach;
     }
     // A particle let go part way through the step has flown its share of it.
     p.position += p.velocity * p.age;
@@ -104,9 +106,11 @@ void ParticleEmitter::simulate(float dt) {
     state_.owed += rate * dt + rate_per_metre * math::distance(from, here);
     const auto count = static_cast<int>(std::floor(state_.owed));
     state_.owed -= static_cast<float>(count);
+    // A ribbon's first link of this step reaches back to the last of the step before.
+    const Vec3 link = ribbon && count > 0 ? (from - here) / static_cast<float>(count) : Vec3(0.0f);
     for (int k = 0; k < count; ++k) {
         const float along = static_cast<float>(k + 1) / static_cast<float>(count);
-        spawn(math::lerp(from, here, along), (1.0f - along) * dt);
+        spawn(math::lerp(from, here, along), (1.0f - along) * dt, link);
     }
 }
 
@@ -123,6 +127,11 @@ Vec4 ParticleEmitter::color_of(const Particle& p) const {
 
 Vec3 ParticleEmitter::world_position(const Particle& p) const {
     return local_space ? transform().transform_point(p.position) : p.position;
+}
+
+Vec3 ParticleEmitter::world_streak(const Particle& p) const {
+    const Vec3 back = p.reach - p.velocity * stretch;
+    return local_space ? transform().transform_direction(back) : back;
 }
 
 }  // namespace engine

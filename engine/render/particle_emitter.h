@@ -39,6 +39,9 @@ struct Particle {
     float lifetime = 1.0f;
     // This particle's factor on the emitter's size.
     float size = 1.0f;
+    // In the same space as the position: how far back its streak reaches
+    // besides its flight (a ribbon's link to the particle laid before it).
+    Vec3 reach{0.0f};
 };
 
 class ParticleEmitter : public Component {
@@ -84,6 +87,10 @@ public:
     // Streaks: a particle is drawn stretched back along its velocity over
     // this many seconds of its flight (sparks, splinters, blood drops).
     float stretch = 0.0f;
+    // A ribbon: each particle of the stream is drawn reaching back to the
+    // one laid before it, so the stream shows as one unbroken line however
+    // far apart its particles lie (a bullet's trail).
+    bool ribbon = false;
     // The particles move with the emitter (a flash on a kicking rifle)
     // rather than staying where they were let go.
     bool local_space = false;
@@ -99,15 +106,18 @@ public:
     // Width and colour of a particle at its age.
     float size_of(const Particle& p) const;
     Vec4 color_of(const Particle& p) const;
-    // A particle's position in the world.
+    // A particle's position in the world, and the way back from it to the
+    // tail end of its streak.
     Vec3 world_position(const Particle& p) const;
+    Vec3 world_streak(const Particle& p) const;
 
 private:
     void on_enable() override;
     void on_disable() override;
 
-    // One particle from `origin` (world space), already `age` seconds old.
-    void spawn(Vec3 origin, float age);
+    // One particle from `origin` (world space), already `age` seconds old,
+    // its ribbon link reaching `reach` back (world space).
+    void spawn(Vec3 origin, float age, Vec3 reach = Vec3(0.0f));
 
     // What a running emitter holds; a copy (a clone of a template) starts afresh.
     struct State {

@@ -27,23 +27,23 @@ void add_model(engine::Object& bullet) {
 }
 
 // A thin wake of disturbed air behind the bullet, laid along its path from
-// a few metres out of the muzzle; it marks the shot's line through the scope
-// and streams past the bullet camera.
+// a few metres out of the muzzle as one unbroken ribbon; it marks the shot's
+// line through the scope and streams past the bullet camera.
 void add_trail(engine::Object& bullet) {
     auto& trail = bullet.scene().create_object("BulletTrail", &bullet).add_component<engine::ParticleEmitter>();
     trail.burst = 0;
-    trail.rate_per_metre = 3.0f;
+    trail.rate_per_metre = 4.0f;
+    trail.ribbon = true;
     trail.stream_delay = 0.01f;
-    trail.max_particles = 800;
+    trail.max_particles = 600;
     trail.speed = 0.0f;
     trail.radius = 0.01f;
     trail.lifetime = 0.3f;
     trail.lifetime_spread = 0.2f;
     trail.start_size = 0.03f;
     trail.end_size = 0.4f;
-    trail.start_color = {0.88f, 0.88f, 0.9f, 0.4f};
+    trail.start_color = {0.9f, 0.9f, 0.92f, 0.5f};
     trail.end_color = {0.9f, 0.9f, 0.92f, 0.0f};
-    trail.fade_in = 0.05f;
 }
 }  // namespace
 

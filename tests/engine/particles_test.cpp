@@ -143,13 +143,14 @@ TEST_F(Particles, GravityPullsAndDragSlows) {
     EXPECT_NEAR(slowed.particles()[0].velocity.z, 4.0f / (1.0f + step) / (1.0f + step), 1e-4f);
 }
 
-TEST_F(Particles, TheStreamLaysItsParticlesAlongTheWayTheEmitterCame) {
+TEST_F(Particles, TheStreamLaysItsParticlesAlongTheWayTheEmitterCameAsOneRibbon) {
     ParticleEmitter& e = load([](ParticleEmitter& made) {
         made.burst = 0;
         made.rate_per_metre = 2.0f;
         made.speed = 0.0f;
         made.lifetime = 10.0f;
         made.stream_delay = 2.5f * step;
+        made.ribbon = true;
     });
     runner.frame();
     // Still inside the delay: a move leaves nothing behind.
@@ -162,10 +163,11 @@ TEST_F(Particles, TheStreamLaysItsParticlesAlongTheWayTheEmitterCame) {
     ASSERT_EQ(e.particles().size(), 20u);
     for (std::size_t i = 0; i < 20; ++i) {
         EXPECT_NEAR(e.particles()[i].position.z, 5.0f + 0.5f * static_cast<float>(i + 1), 1e-3f);
-        // The earliest laid is the oldest.
+        // The earliest laid is the oldest; as a ribbon each reaches back to the one before.
         if (i > 0) {
             EXPECT_GE(e.particles()[i - 1].age, e.particles()[i].age);
         }
+        EXPECT_NEAR(e.world_streak(e.particles()[i]).z, -0.5f, 1e-4f);
     }
     // Standing still, the stream owes nothing; per second it does.
     runner.frame();
