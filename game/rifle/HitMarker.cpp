@@ -3,7 +3,11 @@
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 
-void HitMarker::on_enable() { SetVisible(showing); }
+// The panel may have been hidden while the marker showed: it does not come back stale.
+void HitMarker::on_enable() {
+    if (showing && clock().real_time() - shownAt >= ShowSeconds) showing = false;
+    SetVisible(showing);
+}
 
 void HitMarker::Show() {
     showing = true;

@@ -38,7 +38,8 @@ void add_trail(engine::Object& bullet) {
     trail.max_particles = 600;
     trail.speed = 0.0f;
     trail.radius = 0.01f;
-    trail.lifetime = 0.3f;
+    // At the muzzle speed a stream of 0.15 s is about 480 particles, under the cap.
+    trail.lifetime = 0.15f;
     trail.lifetime_spread = 0.2f;
     trail.start_size = 0.03f;
     trail.end_size = 0.4f;
