@@ -85,9 +85,9 @@ TEST(Rounds, TheBulletAndTheCaseLieAlongZAtTheirSizeFacingOutward) {
         for (const auto& v : m.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
     }
     // The bullet ends in a point at its nose and on a base narrower than its band.
-    const engine::Mesh& bullet = *content::bullet_mesh();
+    const engine::MeshRef bullet = content::bullet_mesh();
     float nose = 1.0f, base = 0.0f;
-    for (const auto& v : bullet.vertices) {
+    for (const auto& v : bullet->vertices) {
         const float r = std::hypot(v.position.x, v.position.y);
         if (v.position.z > 0.49f * content::bullet_length) nose = std::min(nose, r);
         if (v.position.z < -0.49f * content::bullet_length) base = std::max(base, r);

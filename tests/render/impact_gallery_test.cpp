@@ -46,8 +46,17 @@ struct Rgb {
     int r, g, b;
 };
 
+// A window and GL ES 3 context kept for the life of the process (closing
+// them would unload the GL driver under the leak checker's feet).
 class Window {
 public:
+    static Window& get() {
+        static Window window;
+        return window;
+    }
+    bool ok() const { return context_ != nullptr; }
+
+private:
     Window() {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -57,14 +66,6 @@ public:
         window_ = SDL_CreateWindow("impact gallery", 0, 0, width, height, SDL_WINDOW_OPENGL);
         if (window_) context_ = SDL_GL_CreateContext(window_);
     }
-    ~Window() {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
-    bool ok() const { return context_ != nullptr; }
-
-private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
 };
@@ -121,8 +122,7 @@ engine::MeshRef solid(const char* name, const std::function<void(content::MeshBu
 }
 
 TEST(ImpactGallery, EachSurfaceShowsItsOwnImpactWhereTheBulletStrikes) {
-    Window window;
-    if (!window.ok()) GTEST_SKIP() << "no GL ES 3 context (is a display there?)";
+    if (!Window::get().ok()) GTEST_SKIP() << "no GL ES 3 context (is a display there?)";
     engine::World world;
     game::prepare_world(world);
     auto& renderer = world.add_system(std::make_unique<render::Renderer>());
