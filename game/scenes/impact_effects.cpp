@@ -114,8 +114,8 @@ constexpr Vec4 wood{0.86f, 0.73f, 0.52f, 1.0f};
 constexpr Vec4 bark_dust{0.45f, 0.36f, 0.25f, 0.6f};
 constexpr Vec4 stone{0.52f, 0.51f, 0.48f, 1.0f};
 constexpr Vec4 stone_dust{0.66f, 0.65f, 0.62f, 0.7f};
-constexpr Vec4 blood{0.42f, 0.02f, 0.02f, 1.0f};
-constexpr Vec4 blood_mist{0.55f, 0.05f, 0.04f, 0.55f};
+constexpr Vec4 blood{0.5f, 0.03f, 0.03f, 1.0f};
+constexpr Vec4 blood_mist{0.62f, 0.06f, 0.05f, 0.6f};
 
 // Spawned by the bullet at the hit point, turned to face out of the surface.
 engine::Handle<engine::Object> impact_template(engine::World& world, Surface surface) {
@@ -139,7 +139,8 @@ engine::Handle<engine::Object> impact_template(engine::World& world, Surface sur
         case Surface::flesh:
             return kept_template(world, "BloodImpact", [](engine::Object& o) {
                 spray(o, "Spray", blood, 40, 0.1f, 5.0f, 35.0f);
-                dust(o, "Mist", blood_mist, 10, 0.3f, 1.2f, 1.5f, 1.0f);
+                // A mist a couple of metres across, so that a hit reads at three hundred metres.
+                dust(o, "Mist", blood_mist, 12, 0.5f, 2.2f, 1.5f, 1.2f);
                 o.add_component<ShowHitMarker>();
             });
     }
@@ -165,7 +166,7 @@ engine::Handle<engine::Object> decay_template(engine::World& world, Surface surf
             // The spurt out of the far side, the way the bullet went on.
             return kept_template(world, "BloodExit", [](engine::Object& o) {
                 spray(o, "Spurt", blood, 50, 0.12f, 8.0f, 22.0f);
-                dust(o, "Mist", blood_mist, 8, 0.4f, 1.6f, 3.0f, 1.2f);
+                dust(o, "Mist", blood_mist, 10, 0.6f, 2.5f, 3.0f, 1.4f);
             });
     }
     return {};
