@@ -81,6 +81,8 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
     if (options.zoom || options.outcome) autopilot.emplace(options.zoom.value_or(0), options.outcome);
     std::optional<ButtonPresser> presser;
     if (!options.presses.empty()) presser.emplace(options.presses);
+    std::optional<ScriptedShot> shot;
+    if (options.fire_frame) shot.emplace(*options.fire_frame);
 
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
@@ -112,6 +114,7 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
         if (requests.focus_lost && !taking_screenshot) pause_running_mission(world);
         if (autopilot) autopilot->before_frame(world);
         if (presser) presser->before_frame(world);
+        if (shot) shot->before_frame(world);
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const float real_dt = taking_screenshot

@@ -1,5 +1,9 @@
 #include "app/game_controls.h"
 
+#include <cstdint>
+#include <string>
+
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "game/actors/DamageManager.h"
@@ -123,6 +127,31 @@ void ButtonPresser::before_frame(engine::World& world) {
     if (++ready_frames_ < settle_frames) return;
     world.input().put_finger(finger, centre);
     finger_down_ = true;
+}
+
+void ScriptedShot::before_frame(engine::World& world) {
+    switch (stage_) {
+        case Stage::waiting: {
+            if (world.frame_count() + 1 < static_cast<std::uint64_t>(frame_)) return;
+            engine::Object* fire = world.find("ShootButton");
+            auto* button = fire ? fire->get_component<engine::Button>() : nullptr;
+            if (!button || !button->is_active_and_enabled()) {
+                engine::log::warning("The fire button does not show at frame " + std::to_string(frame_) +
+                                     "; the scripted shot is not fired");
+                stage_ = Stage::done;
+                return;
+            }
+            world.input().put_finger(finger, button->screen_rect(world.screen_size()).center());
+            stage_ = Stage::finger_down;
+            return;
+        }
+        case Stage::finger_down:
+            world.input().lift_finger(finger);
+            stage_ = Stage::done;
+            return;
+        case Stage::done:
+            return;
+    }
 }
 
 }  // namespace app

@@ -2,7 +2,8 @@
 // What the desktop does to the game beyond plain input: the Back key (Escape)
 // and losing the window's focus pause a running mission as the phone's Back
 // key and a call would; --zoom plays the briefing's OK and sets the scope, and
-// --outcome then ends the mission.
+// --outcome then ends the mission; --fire-frame presses the fire button at a
+// chosen frame.
 
 #include <deque>
 #include <optional>
@@ -67,6 +68,23 @@ private:
     int ready_frames_ = 0;
     engine::Vec2 last_centre_{-1.0f};
     int frames_done_ = 0;
+};
+
+// Presses the fire button the way a finger does, down in the chosen frame and
+// lifted in the next, which fires the shot (when the button shows then).
+class ScriptedShot {
+public:
+    explicit ScriptedShot(int frame) : frame_(frame) {}
+    // Between frames: puts the finger down before the chosen frame, lifts it before the next.
+    void before_frame(engine::World& world);
+    bool done() const { return stage_ == Stage::done; }
+
+private:
+    // Its own finger, apart from the button presser's.
+    static constexpr int finger = 10;
+    enum class Stage { waiting, finger_down, done };
+    int frame_;
+    Stage stage_ = Stage::waiting;
 };
 
 }  // namespace app

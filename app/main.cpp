@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_capture.h"
 #include "app/desktop_game.h"
 #include "app/frame_stats.h"
 #include "app/memory.h"
@@ -127,5 +128,6 @@ int main(int argc, char** argv) {
         }
         return code;
     }
+    if (options->autoplay) return app::run_autoplay_capture(*window, *options);
     return app::run_desktop(*window, *options, started);
 }

@@ -44,6 +44,11 @@ std::string usage() {
            "  --outcome HOW          press the briefing's OK, then end the mission: complete,\n"
            "                         time, bullets, health or wrong (the wrong animal killed)\n"
            "  --autoplay             headless: the autoplay bot plays the mission to its result\n"
+           "  --fire-frame N         press the fire button at frame N (with --zoom, to take a\n"
+           "                         screenshot of a shot)\n"
+           "  --autoplay             the autoplay bot plays the mission to its result, headless;\n"
+           "                         with --screenshot it plays in the window on fixed steps and\n"
+           "                         takes the picture of its frame N\n"
            "  --stats                print frame statistics at the end: frames per second, frame\n"
            "                         times, time to the first interactive frame, scene load time\n"
            "                         and resident memory\n"
@@ -85,7 +90,6 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.stats = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
-            o.headless = true;
         } else if (a == "--frames") {
             int n = 0;
             if (!number("a number of frames", 0, 1 << 30, n)) return std::nullopt;
@@ -131,6 +135,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             const std::string* v = value("a button name");
             if (!v) return std::nullopt;
             o.presses.push_back(*v);
+        } else if (a == "--fire-frame") {
+            int n = 0;
+            if (!number("a frame number of at least 1", 1, 1 << 30, n)) return std::nullopt;
+            o.fire_frame = n;
         } else if (a == "--zoom") {
             int n = 0;
             if (!number("a zoom step from 0 to 10", 0, 10, n)) return std::nullopt;
@@ -141,6 +149,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         }
     }
     if (o.level > 0 && !scene_given) o.scene = game::level_scene;
+    // The bot plays headless unless it is there to be pictured.
+    if (o.autoplay && o.screenshot.empty()) o.headless = true;
     return o;
 }
 

@@ -32,8 +32,11 @@ struct Options {
     std::optional<int> zoom;
     // Then end the mission this way.
     std::optional<Outcome> outcome;
+    // Press the fire button at this frame (a scripted shot for a screenshot).
+    std::optional<int> fire_frame;
     bool stats = false;
-    // Headless: the autoplay bot plays the mission (briefing, aim, fire) to its result.
+    // The autoplay bot plays the mission (briefing, aim, fire) to its result:
+    // headless, unless a screenshot is asked for, which it takes of its play.
     bool autoplay = false;
 
     int headless_frames() const { return frames.value_or(600); }

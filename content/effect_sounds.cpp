@@ -72,6 +72,37 @@ engine::AudioClip impact_dirt_sound() {
     return to_clip("impact_dirt", std::move(b), 0.8f);
 }
 
+engine::AudioClip impact_wood_sound() {
+    Buffer b = silence(0.5f);
+    Noise noise(0x3004u);
+    // The trunk's hollow knock: a few low resonances rung by the blow.
+    Biquad knock_low = Biquad::bandpass(210.0f, 6.0f);
+    Biquad knock_high = Biquad::bandpass(540.0f, 5.0f);
+    Biquad crack = Biquad::highpass(2500.0f);
+    Decay ring(0.07f);
+    Decay snap(0.006f);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = seconds_at(static_cast<int>(i));
+        const float n = noise.white();
+        const float blow = std::min(1.0f, t * 800.0f);
+        const float r = ring.next();
+        b[i] = blow * (3.0f * r * knock_low.process(n) + 2.0f * r * knock_high.process(n) +
+                       0.9f * snap.next() * crack.process(n));
+    }
+    // Splinters snapping and bark pattering down.
+    Rng rng(0x3005u);
+    for (int k = 0; k < 18; ++k) {
+        const float t = 0.01f + 0.3f * rng.unit() * rng.unit();
+        Buffer grain = silence(0.008f);
+        Biquad band = Biquad::bandpass(rng.range(1800.0f, 5200.0f), 3.0f);
+        Decay tick(0.0015f);
+        for (float& s : grain) s = band.process(noise.white()) * tick.next();
+        mix_into(b, grain, frames(t), rng.range(0.3f, 0.8f) * (1.0f - t));
+    }
+    fade(b, 0.0f, 0.1f);
+    return to_clip("impact_wood", std::move(b), 0.8f);
+}
+
 engine::AudioClip button_click_sound() {
     Buffer b = silence(0.05f);
     Sine tone;

@@ -1,5 +1,5 @@
 #pragma once
-// What a bullet sounds like where it lands (flesh, rock, dirt) and the
+// What a bullet sounds like where it lands (flesh, rock, dirt, wood) and the
 // interface's button click.
 
 #include "engine/audio/audio_clip.h"
@@ -12,6 +12,8 @@ engine::AudioClip impact_flesh_sound();
 engine::AudioClip impact_rock_sound();
 // "impact_dirt": a dull thump and a spray of soil.
 engine::AudioClip impact_dirt_sound();
+// "impact_wood": the knock of a trunk struck hard and the crack of splinters.
+engine::AudioClip impact_wood_sound();
 // "button_click".
 engine::AudioClip button_click_sound();
 

@@ -101,7 +101,10 @@ void MeshBuilder::surface(int u_steps, int v_steps, const SurfaceFn& at,
                 // At a pole the grid collapses; the way out along the axis stands in.
                 n = glm::dot(out, out) > 1e-12f ? out : (axis_point(std::min(u + du, 1.0f)) - axis_point(std::max(u - du, 0.0f))) * (u < 0.5f ? -1.0f : 1.0f);
             }
-            n = engine::math::normalized(n);
+            // Not math::normalized: on a part a few millimetres across (a spent
+            // case) the cross product is far below its zero threshold.
+            const float n_length = glm::length(n);
+            n = n_length > 0.0f ? n / n_length : n;
             if (glm::dot(n, out) < 0.0f) n = -n;
             add_vertex(p, n, color(p, n), Vec2(v, u));
         }

@@ -24,7 +24,7 @@ std::vector<std::string> make_names() {
     std::vector<std::string> names;
     for (int id = 0; id < 8; ++id) names.push_back("rifle_shot_" + std::to_string(id));
     for (const char* n : {"bolt_open", "bolt_close", "charge_pull", "charge_release", "mag_out", "mag_in", "shell_drop",
-                          "enemy_shot", "impact_flesh", "impact_rock", "impact_dirt", "button_click", "human_death", "human_steps",
+                          "enemy_shot", "impact_flesh", "impact_rock", "impact_dirt", "impact_wood", "button_click", "human_death", "human_steps",
                           "rotor_loop", "jeep_engine_loop"})
         names.emplace_back(n);
     for (const DinosaurKind kind : all_dinosaur_kinds) {
@@ -225,6 +225,7 @@ SoundClip synthesize_sound(std::string_view name) {
     if (name == "impact_flesh") return shared(impact_flesh_sound());
     if (name == "impact_rock") return shared(impact_rock_sound());
     if (name == "impact_dirt") return shared(impact_dirt_sound());
+    if (name == "impact_wood") return shared(impact_wood_sound());
     if (name == "button_click") return shared(button_click_sound());
     if (name == "menu_music") return shared(menu_music());
     if (name == "gameplay_music") return shared(gameplay_music());

@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "render/fullscreen_pass.h"
+#include "render/offscreen_target.h"
+
 namespace render {
 
 namespace {
-
-const char* const vertex_source = R"(
-out vec2 v_uv;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    v_uv = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
 
 const char* const fragment_source = R"(
 in vec2 v_uv;
@@ -26,21 +20,10 @@ void main() {
 }
 )";
 
-GLuint color_texture(int width, int height) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
-}
-
 }  // namespace
 
-MotionBlur::MotionBlur(GlFlavour flavour) : program_(flavour, "motion blur", vertex_source, fragment_source) {
+MotionBlur::MotionBlur(GlFlavour flavour)
+    : program_(flavour, "motion blur", fullscreen_vertex_source, fragment_source) {
     glGenVertexArrays(1, &vertex_array_);
     u_current_ = program_.uniform("u_current");
     u_previous_ = program_.uniform("u_previous");
@@ -53,12 +36,8 @@ MotionBlur::~MotionBlur() {
 }
 
 void MotionBlur::release() {
-    glDeleteFramebuffers(1, &scene_framebuffer_);
-    glDeleteTextures(1, &scene_color_);
-    glDeleteRenderbuffers(1, &scene_depth_);
     glDeleteFramebuffers(2, history_framebuffer_);
     glDeleteTextures(2, history_color_);
-    scene_framebuffer_ = scene_color_ = scene_depth_ = 0;
     history_framebuffer_[0] = history_framebuffer_[1] = history_color_[0] = history_color_[1] = 0;
     width_ = height_ = 0;
     history_valid_ = false;
@@ -68,30 +47,16 @@ void MotionBlur::resize(int width, int height) {
     release();
     width_ = width;
     height_ = height;
-    scene_color_ = color_texture(width, height);
-    glGenRenderbuffers(1, &scene_depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, scene_depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glGenFramebuffers(1, &scene_framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_color_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth_);
     glGenFramebuffers(2, history_framebuffer_);
     for (int i = 0; i < 2; ++i) {
-        history_color_[i] = color_texture(width, height);
+        history_color_[i] = make_color_texture(width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, history_framebuffer_[i]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, history_color_[i], 0);
     }
 }
 
-void MotionBlur::begin(engine::Vec2 size) {
-    const int w = std::max(1, static_cast<int>(size.x));
-    const int h = std::max(1, static_cast<int>(size.y));
-    if (w != width_ || h != height_) resize(w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_framebuffer_);
-}
-
-void MotionBlur::end(float amount, GLuint output) {
+void MotionBlur::accumulate(GLuint frame, int width, int height, float amount) {
+    if (width != width_ || height != height_) resize(width, height);
     const int next = 1 - latest_;
     glBindFramebuffer(GL_FRAMEBUFFER, history_framebuffer_[next]);
     glViewport(0, 0, width_, height_);
@@ -100,7 +65,7 @@ void MotionBlur::end(float amount, GLuint output) {
     glDisable(GL_CULL_FACE);
     glUseProgram(program_.id());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene_color_);
+    glBindTexture(GL_TEXTURE_2D, frame);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, history_color_[latest_]);
     glUniform1i(u_current_, 0);
@@ -112,11 +77,6 @@ void MotionBlur::end(float amount, GLuint output) {
     glActiveTexture(GL_TEXTURE0);
     latest_ = next;
     history_valid_ = true;
-
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, history_framebuffer_[latest_]);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, output);
 }
 
 }  // namespace render

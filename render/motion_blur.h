@@ -1,9 +1,8 @@
 #pragma once
-// Motion blur by accumulation: while a camera's blur is on, the 3D view is
-// drawn off screen, blended with the previous blurred frame and copied to the
-// screen, so fast motion (the bullet camera) leaves a trail.
+// Motion blur by accumulation: while a camera's blur is on, each frame of the
+// 3D view is blended with the blurred frame before it, so fast motion (the
+// bullet camera) leaves a trail.
 
-#include "engine/math/math.h"
 #include "render/shader_program.h"
 
 namespace render {
@@ -16,11 +15,12 @@ public:
     ~MotionBlur();
 
     bool valid() const { return program_.valid(); }
-    // Binds the off-screen target for this frame's 3D drawing.
-    void begin(engine::Vec2 size);
-    // Blends the frame drawn since begin() with the accumulated one (`amount`
-    // of the old, 0...1) and copies the result into `output`.
-    void end(float amount, GLuint output);
+    // Blends `frame` (a texture of width x height) with the accumulated
+    // frames, `amount` of the old (0...1); the result is in texture() and
+    // framebuffer() until the next call.
+    void accumulate(GLuint frame, int width, int height, float amount);
+    GLuint texture() const { return history_color_[latest_]; }
+    GLuint framebuffer() const { return history_framebuffer_[latest_]; }
     // Forgets the accumulated frame: the next blur starts sharp.
     void reset() { history_valid_ = false; }
 
@@ -32,7 +32,6 @@ private:
     GLuint vertex_array_ = 0;
     GLint u_current_ = -1, u_previous_ = -1, u_amount_ = -1;
     int width_ = 0, height_ = 0;
-    GLuint scene_framebuffer_ = 0, scene_color_ = 0, scene_depth_ = 0;
     GLuint history_framebuffer_[2] = {0, 0};
     GLuint history_color_[2] = {0, 0};
     int latest_ = 0;

@@ -5,13 +5,15 @@
 
 #include "engine/core/world.h"
 #include "engine/render/light.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/screen_effects.h"
 #include "render/screenshot.h"
 
 namespace render {
 
 Renderer::Renderer(GlFlavour flavour, RenderSettings settings)
-    : settings_(settings), sky_(flavour), scene_(flavour), blur_(flavour), ui_(flavour) {
+    : settings_(settings), sky_(flavour), scene_(flavour), particles_(flavour), blur_(flavour), radial_(flavour),
+      ui_(flavour) {
     report_gl_errors("setting up the renderer");
     if (!ready()) engine::log::error("The renderer's shaders did not build; frames are cleared only");
 }
@@ -19,7 +21,7 @@ Renderer::Renderer(GlFlavour flavour, RenderSettings settings)
 Renderer::~Renderer() = default;
 
 bool Renderer::ready() const {
-    return sky_.valid() && scene_.valid() && blur_.valid() && ui_.valid();
+    return sky_.valid() && scene_.valid() && particles_.valid() && blur_.valid() && radial_.valid() && ui_.valid();
 }
 
 SunLight Renderer::sun_of() const {
@@ -28,14 +30,25 @@ SunLight Renderer::sun_of() const {
     return {glm::normalize(settings_.default_sun_direction), settings_.default_sun_color};
 }
 
-std::optional<float> Renderer::motion_blur_amount() const {
-    std::optional<float> amount;
-    for (const engine::Camera* c : scene_.cameras())
+namespace {
+// The largest value of an enabled effect of type Effect on the frame's cameras' objects.
+template <class Effect, class Value>
+std::optional<float> strongest(const std::vector<engine::Camera*>& cameras, Value value) {
+    std::optional<float> best;
+    for (const engine::Camera* c : cameras)
         for (const auto& component : c->object().components())
-            if (const auto* b = dynamic_cast<const engine::MotionBlur*>(component.get());
-                b && b->is_active_and_enabled())
-                amount = std::max(amount.value_or(0.0f), b->blur_amount);
-    return amount;
+            if (const auto* e = dynamic_cast<const Effect*>(component.get()); e && e->is_active_and_enabled())
+                best = std::max(best.value_or(0.0f), value(*e));
+    return best;
+}
+}  // namespace
+
+std::optional<float> Renderer::motion_blur_amount() const {
+    return strongest<engine::MotionBlur>(scene_.cameras(), [](const engine::MotionBlur& b) { return b.blur_amount; });
+}
+
+std::optional<float> Renderer::radial_blur_strength() const {
+    return strongest<engine::RadialBlur>(scene_.cameras(), [](const engine::RadialBlur& b) { return b.strength; });
 }
 
 void Renderer::render(engine::World& world) {
@@ -60,12 +73,12 @@ void Renderer::render(engine::World& world) {
     // One walk over the scenes finds the meshes, the cameras and the sun.
     scene_.collect(world, meshes_);
     const std::optional<float> blur = motion_blur_amount();
-    if (blur) {
-        if (!blurring_) blur_.reset();
-        blur_.begin(screen);
-        glViewport(0, 0, width_, height_);
-    }
+    const std::optional<float> radial = radial_blur_strength();
+    const bool post = blur || radial;
+    if (blur && !blurring_) blur_.reset();
     blurring_ = blur.has_value();
+    if (post) offscreen_.begin(screen);
+    const engine::ParticleSystem* particles = world.system<engine::ParticleSystem>();
 
     // Without a camera (a menu scene) the interface sits on a plain backdrop.
     glClearColor(0.05f, 0.06f, 0.08f, 1.0f);
@@ -86,11 +99,29 @@ void Renderer::render(engine::World& world) {
         stats_.renderers += scene_.stats().considered;
         stats_.lod_meshes += scene_.stats().lod_meshes;
         stats_.lod_hidden += scene_.stats().lod_hidden;
+        if (particles) {
+            const int drawn = particles_.draw(*camera, *particles, settings_);
+            stats_.particles += drawn;
+            stats_.particle_calls += drawn > 0 ? 1 : 0;
+        }
     }
-    if (blurring_) {
-        blur_.end(*blur, 0);
+    if (post) {
+        GLuint frame = offscreen_.color();
+        if (blur) {
+            blur_.accumulate(frame, offscreen_.width(), offscreen_.height(), *blur);
+            frame = blur_.texture();
+            stats_.motion_blur = true;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width_, height_);
-        stats_.motion_blur = true;
+        if (radial) {
+            radial_.draw(frame, *radial);
+            stats_.radial_blur = true;
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, blur_.framebuffer());
+            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
     }
 
     ui_.draw(world);

@@ -2,8 +2,11 @@
 // The game's OpenGL ES 3.0 renderer, as an engine system whose render pass
 // draws the frame: every enabled camera in depth order (each with its field of
 // view and layer mask; one that clears depth only draws over the ones before),
-// the sky, lit and fogged meshes, motion blur while a camera's MotionBlur is
-// on, then the interface, the frame's immediate labels and house-ad overlays.
+// the sky, lit and fogged meshes, the live particles, motion blur while a
+// camera's MotionBlur is on and radial blur while its RadialBlur is, then the
+// interface, the frame's immediate labels and house-ad overlays. The screen
+// effects cost nothing while they are off: only then is the 3D view drawn off
+// screen for them to read.
 // Add it to the world after the UiSystem. It needs a current GL context for
 // its whole life and draws into framebuffer 0 at the world's screen size.
 
@@ -15,6 +18,9 @@
 #include "render/gl.h"
 #include "render/mesh_cache.h"
 #include "render/motion_blur.h"
+#include "render/offscreen_target.h"
+#include "render/particle_pass.h"
+#include "render/radial_blur.h"
 #include "render/render_settings.h"
 #include "render/scene_pass.h"
 #include "render/sky_pass.h"
@@ -33,7 +39,11 @@ struct RenderStats {
     int renderers = 0;
     int lod_meshes = 0;
     int lod_hidden = 0;
+    // Particles drawn, over all cameras, and the calls that drew them.
+    int particles = 0;
+    int particle_calls = 0;
     bool motion_blur = false;
+    bool radial_blur = false;
     // Meshes known to the cache (measured or uploaded), uploads so far, and
     // the bytes of vertex and index data held on the GPU.
     std::size_t meshes_cached = 0;
@@ -65,12 +75,17 @@ private:
     SunLight sun_of() const;
     // The strongest enabled MotionBlur on an active camera; none when no camera blurs.
     std::optional<float> motion_blur_amount() const;
+    // The strongest enabled RadialBlur on an active camera; none when no camera has one on.
+    std::optional<float> radial_blur_strength() const;
 
     RenderSettings settings_;
     MeshCache meshes_;
     SkyPass sky_;
     ScenePass scene_;
+    ParticlePass particles_;
+    OffscreenTarget offscreen_;
     MotionBlur blur_;
+    RadialBlur radial_;
     UiPass ui_;
     RenderStats stats_;
     int width_ = 0;

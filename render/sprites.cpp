@@ -54,6 +54,19 @@ Rgba crosshair_pixel(float u, float v, float pixel) {
     return {byte(light), byte(light), byte(light * 0.9f), byte(std::max(core, edge * 0.7f))};
 }
 
+// Four diagonal ticks round an open centre, white with a dark edge: the hit
+// marker that flashes over the cross hairs when a shot lands.
+Rgba hit_marker_pixel(float u, float v, float pixel) {
+    const float r = std::sqrt(u * u + v * v);
+    auto ticks = [&](float half_width) {
+        if (r < 0.35f || r > 0.95f) return 0.0f;
+        return band((std::abs(u) - std::abs(v)) * 0.70710678f, half_width, pixel);
+    };
+    const float core = ticks(0.05f);
+    const float edge = ticks(0.1f);
+    return {byte(core), byte(core), byte(core), byte(std::max(core, edge * 0.75f))};
+}
+
 // A padlock: shackle arc over a body with a keyhole.
 Rgba lock_pixel(float u, float v, float pixel) {
     const bool body = std::abs(u) < 0.5f && v > -0.7f && v < 0.1f;
@@ -101,7 +114,7 @@ GLuint upload(int size, std::vector<Rgba> pixels) {
     return t;
 }
 
-constexpr std::string_view sprite_names[] = {"scope", "crosshair", "lock"};
+constexpr std::string_view sprite_names[] = {"scope", "crosshair", "lock", "hitmarker"};
 
 }  // namespace
 
@@ -122,7 +135,8 @@ GLuint Sprites::texture(std::string_view name) {
             switch (i) {
                 case 0: t = upload(512, paint_mirrored(512, scope_pixel)); break;
                 case 1: t = upload(64, paint(64, crosshair_pixel)); break;
-                default: t = upload(64, paint(64, lock_pixel)); break;
+                case 2: t = upload(64, paint(64, lock_pixel)); break;
+                default: t = upload(64, paint_mirrored(64, hit_marker_pixel)); break;
             }
         }
         return t;

@@ -1,8 +1,8 @@
 #pragma once
 // The interface sprites the renderer paints itself, by the names the scenes
 // give images: the rifle scope (a black vignette with its reticle), the
-// crosshair, the level lock and the front end's pictures (menu_sprites.h). Sprites without a picture draw as tinted
-// rectangles in the colour their name calls for. Each picture is painted and
+// crosshair, the level lock, the hit marker and the front end's pictures (menu_sprites.h). Sprites without a picture
+// draw as tinted rectangles in the colour their name calls for. Each picture is painted and
 // uploaded (with its mipmaps, made here) the first time it is asked for.
 
 #include <array>
@@ -29,8 +29,8 @@ public:
     static engine::Color base_color(std::string_view name);
 
 private:
-    // scope, crosshair, lock; 0 until first asked for.
-    std::array<GLuint, 3> textures_{};
+    // scope, crosshair, lock, hitmarker; 0 until first asked for.
+    std::array<GLuint, 4> textures_{};
     // The front end's, by name, once asked for (0 for a name without a picture).
     std::map<std::string, GLuint, std::less<>> menu_textures_;
 };

@@ -16,6 +16,7 @@ void LevelDressing::on_enable() {
         if (child.get_component<DamageManager>() || child.compare_tag("WayPoints")) grounded.push_back(&child);
     }
     const content::ValleyBuild valley = content::build_valley(object().scene(), &object(), seed, keep_clear);
+    game::add_valley_hit_zones(valley, surfaces);
     for (engine::Object* on_ground : grounded) {
         engine::Vec3 p = on_ground->transform().position();
         p.y = content::height_at(*valley.terrain, p.x, p.z);

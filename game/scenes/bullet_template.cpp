@@ -1,6 +1,10 @@
 #include "game/scenes/bullet_template.h"
 
+#include "content/bullet_mesh.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
+#include "game/bullet/AS_rotation.h"
 #include "game/bullet/AS_Bullet.h"
 #include "game/scenes/bullet_camera_rig.h"
 #include "game/scenes/level_table.h"
@@ -10,6 +14,38 @@ namespace game {
 namespace {
 // The bullet-follow preset finds the flying bullet by the name of its clone.
 constexpr const char* bullet_name = "AS_Bullet 2 small";
+// Degrees a frame the model rolls about its flight: a spin the bullet camera
+// can follow (a real bullet's would blur at any time scale).
+constexpr float spin_per_frame = 24.0f;
+
+// The model on a child of its own: the bullet turns its object to its
+// velocity every physics step, which would undo a roll of the object itself.
+void add_model(engine::Object& bullet) {
+    engine::Object& model = bullet.scene().create_object("BulletModel", &bullet);
+    model.add_component<engine::MeshRenderer>().mesh = content::bullet_mesh();
+    model.add_component<AS_rotation>().Speed = {0.0f, 0.0f, spin_per_frame};
+}
+
+// A thin wake of disturbed air behind the bullet, laid along its path from
+// a few metres out of the muzzle as one unbroken ribbon; it marks the shot's
+// line through the scope and streams past the bullet camera.
+void add_trail(engine::Object& bullet) {
+    auto& trail = bullet.scene().create_object("BulletTrail", &bullet).add_component<engine::ParticleEmitter>();
+    trail.burst = 0;
+    trail.rate_per_metre = 4.0f;
+    trail.ribbon = true;
+    trail.stream_delay = 0.01f;
+    trail.max_particles = 600;
+    trail.speed = 0.0f;
+    trail.radius = 0.01f;
+    // At the muzzle speed a stream of 0.15 s is about 480 particles, under the cap.
+    trail.lifetime = 0.15f;
+    trail.lifetime_spread = 0.2f;
+    trail.start_size = 0.03f;
+    trail.end_size = 0.4f;
+    trail.start_color = {0.9f, 0.9f, 0.92f, 0.5f};
+    trail.end_color = {0.9f, 0.9f, 0.92f, 0.0f};
+}
 }  // namespace
 
 engine::Handle<engine::Object> build_bullet_template(engine::World& world) {
@@ -32,6 +68,8 @@ engine::Handle<engine::Object> build_bullet_template(engine::World& world) {
     // A puff where a shot strikes the ground or a rock; from level 3 on it
     // also has the mission controller measure the enemies around the miss.
     flight.ParticleHit = templates.create_object("BulletImpact");
+    add_model(bullet);
+    add_trail(bullet);
     // The slow-motion camera the final kill shot rides along with.
     build_bullet_camera_rig(bullet);
     return bullet;

@@ -13,6 +13,7 @@
 #include "game/scenes/LevelDressing.h"
 #include "game/scenes/level_set_pieces.h"
 #include "game/scenes/level_valley.h"
+#include "game/scenes/valley_hit_zones.h"
 #include "game/scenes/target_body.h"
 
 namespace game {
@@ -110,6 +111,7 @@ Object& build_level(engine::Scene& scene, Object& levels, const LevelRow& row, c
         dressing.seed = plan.seed;
         dressing.keep_clear = std::move(plan.keep_clear);
         dressing.sniper_spot = context.sniper_spot;
+        dressing.surfaces = valley_surfaces(scene.world(), content);
     }
     level.add_component<AS_SniperManager>();
 

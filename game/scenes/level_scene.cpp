@@ -28,6 +28,7 @@
 #include "game/scenes/player_rig.h"
 #include "game/scenes/rifle_table.h"
 #include "game/scenes/rifles.h"
+#include "game/scenes/scope_hit_marker.h"
 #include "game/scenes/sound_manager_build.h"
 #include "game/scenes/ui_build.h"
 #include "engine/physics/box_collider.h"
@@ -119,6 +120,7 @@ void build_in_game(Object& canvas, gunCustom& mission, Rig& rig) {
     });
     flash.set_enabled(false);
     mission.healthImage = flash;
+    build_hit_marker(in_game);
 }
 
 void build_result_panels(Object& canvas, gunCustom& mission) {

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/rifle/Gun.h"
+#include "game/scenes/rifle_effects.h"
 #include "game/scenes/rifle_table.h"
 
 namespace game {
@@ -18,6 +19,7 @@ namespace {
 // at the end of the barrel.
 constexpr engine::Vec3 shell_spawn_position{0.03f, 0.04f, 0.15f};
 constexpr engine::Vec3 muzzle_position{0.0f, 0.02f, 0.9f};
+const engine::Vec3 shell_throw = engine::math::normalized({1.0f, 0.9f, -0.3f});
 
 // The view camera the rifle node hangs under. The gun holder hands it and its
 // field of view only to the rifles it lists, the active ones; the others get
@@ -37,7 +39,8 @@ engine::Object& rifle_node(engine::Object& parent, const char* name, engine::Vec
 }
 
 // The rifle's model: body, bolt and magazine parts on the rifle layer.
-void add_model(engine::Object& rifle, int id) {
+// Returns where its muzzle is.
+engine::Vec3 add_model(engine::Object& rifle, int id) {
     const content::RifleModel model = content::rifle_model(id);
     const auto part = [&](const char* name, const engine::MeshRef& mesh, engine::Vec3 at) {
         if (!mesh) return;
@@ -47,6 +50,7 @@ void add_model(engine::Object& rifle, int id) {
     part("RifleBody", model.body, engine::Vec3(0.0f));
     part("RifleBolt", model.bolt, model.bolt_pivot);
     part("RifleMagazine", model.magazine, model.magazine_pivot);
+    return model.muzzle;
 }
 
 Gun& build_rifle(engine::Object& rifle_parent, const RifleRow& row, const engine::Handle<engine::Object>& bullets,
@@ -61,7 +65,13 @@ Gun& build_rifle(engine::Object& rifle_parent, const RifleRow& row, const engine
     // Switching to a rifle puts the view back to this field of view at once.
     if (view) gun.fovTemp = view->field_of_view;
     gun.ShellSpawn = rifle_node(rifle, "ShellSpawn", shell_spawn_position);
+    // Its right-hand side is the way the case is thrown: out to the right, up and a little back.
+    gun.ShellSpawn->transform().set_local_rotation(engine::math::from_to_rotation(engine::math::right, shell_throw));
     gun.MuzzlePoint = rifle_node(rifle, "MuzzlePoint", muzzle_position);
+    if (content.models) {
+        gun.MuzzleFX = muzzle_flash_template(rifle.scene().world());
+        gun.Shell = shell_template(rifle.scene().world());
+    }
     gun.FireRate = row.fire_rate;
     gun.KickPower = row.kick_power;
     gun.ZoomFOVLists = row.zoom_fovs;
@@ -86,7 +96,8 @@ Gun& build_rifle(engine::Object& rifle_parent, const RifleRow& row, const engine
     gun.SoundBoltEnd = content.sound(row.sounds.bolt_end);
     gun.SoundReloadStart = content.sound(row.sounds.reload_start);
     gun.SoundReloadEnd = content.sound(row.sounds.reload_end);
-    if (content.models) add_model(rifle, row.id);
+    // With its model the flash sits at the end of that rifle's own barrel.
+    if (content.models) gun.MuzzlePoint->transform().set_local_position(add_model(rifle, row.id));
 
     rifle.add_component<engine::AudioSource>();
     rifle.set_active(row.id == 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/sound_library.h"
+#include "game/scenes/impact_effects.h"
 #include "game/scenes/level_table.h"
 #include "game/scenes/rifle_table.h"
 #include "game/scenes/species_table.h"
@@ -22,7 +23,9 @@ std::vector<std::string> scene_sound_names() {
         for (const std::string_view name : {rifle.sounds.shot, rifle.sounds.bolt_start, rifle.sounds.bolt_end,
                                             rifle.sounds.reload_start, rifle.sounds.reload_end})
             add(name);
-    for (const char* name : {"impact_flesh", "shell_drop", "button_click"}) add(name);
+    for (const Surface surface : {Surface::ground, Surface::wood, Surface::rock, Surface::flesh})
+        add(impact_sound_name(surface));
+    for (const char* name : {"shell_drop", "button_click"}) add(name);
     // The set pieces' voices: the poachers' rifles, a person's fall, the
     // helicopter's rotor and the jeep's engine.
     for (const char* name : {"enemy_shot", "human_death", "rotor_loop", "jeep_engine_loop"}) add(name);

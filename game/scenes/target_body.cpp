@@ -23,6 +23,7 @@
 #include "game/actors/PlayerDamage.h"
 #include "game/actors/SmartDeadbodySkin.h"
 #include "game/actors/SmartEnemySkin.h"
+#include "game/scenes/impact_effects.h"
 #include "game/mission/gunCustom.h"
 #include "game/scenes/body_zones.h"
 #include "game/scenes/species_table.h"
@@ -226,10 +227,9 @@ engine::Object& build_target_body(engine::Scene& scene, engine::Object* parent, 
     body_zone.DamageMult = animal.body_damage;
     body_zone.RootObject = root;
     body_zone.damageManage = hit_points;
-    if (auto impact = content.sound("impact_flesh")) {
-        head_zone.Sounds.push_back(impact);
-        body_zone.Sounds.push_back(impact);
-    }
+    const SurfaceImpact flesh = surface_impact(scene.world(), Surface::flesh, content);
+    give_impact(head_zone, flesh);
+    give_impact(body_zone, flesh);
     return root;
 }
 

@@ -1,6 +1,6 @@
 // The desktop's handles on a running mission, on the real level scene: the
-// briefing autopilot behind --zoom and --outcome, Escape as the Back key, and
-// the pause on losing focus.
+// briefing autopilot behind --zoom and --outcome, the scripted shot behind
+// --fire-frame, Escape as the Back key, and the pause on losing focus.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +77,38 @@ TEST_F(GameControlsTest, AutopilotEndsTheMissionAsAsked) {
         ASSERT_TRUE(fly(pilot));
         EXPECT_TRUE(runner.run_until([&] { return open(c.panel); }, 60 * 5));
     }
+}
+
+TEST_F(GameControlsTest, TheScriptedShotFiresAtItsFrameAndOnlyWhenTheFireButtonShows) {
+    const auto bullets = [&] {
+        int n = 0;
+        world.scene().for_each_object([&](engine::Object& o) { n += o.name() == "AS_Bullet 2 small(Clone)"; });
+        return n;
+    };
+    app::BriefingAutopilot pilot(0);
+    ASSERT_TRUE(fly(pilot));
+    // A second into play, when the rifle is ready to fire.
+    const int at = static_cast<int>(world.frame_count()) + 60;
+    app::ScriptedShot shot(at);
+    while (static_cast<int>(world.frame_count()) < at) {
+        shot.before_frame(world);
+        runner.frame();
+    }
+    EXPECT_EQ(bullets(), 0) << "the finger is down; the shot goes as it lifts";
+    shot.before_frame(world);
+    runner.frame();
+    EXPECT_TRUE(shot.done());
+    EXPECT_EQ(bullets(), 1);
+
+    // Before the briefing is closed there is no fire button to press.
+    world.load_scene_now(1);
+    app::ScriptedShot early(3);
+    for (int i = 0; i < 5; ++i) {
+        early.before_frame(world);
+        runner.frame();
+    }
+    EXPECT_TRUE(early.done());
+    EXPECT_EQ(bullets(), 0);
 }
 
 TEST_F(GameControlsTest, BackPausesAndResumesOnlyAMissionInPlay) {

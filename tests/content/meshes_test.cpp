@@ -12,6 +12,7 @@
 
 #include "content/mesh_builder.h"
 #include "content/prop_meshes.h"
+#include "content/bullet_mesh.h"
 #include "content/rifle_mesh.h"
 #include "content/sky.h"
 #include "content/sniper_hide.h"
@@ -61,6 +62,38 @@ TEST(MeshBuilder, EverySolidFacesOutwardAlsoThroughAMirror) {
             for (const auto& v : m.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << name;
         }
     }
+}
+
+TEST(Rounds, TheBulletAndTheCaseLieAlongZAtTheirSizeFacingOutward) {
+    struct Case {
+        const char* name;
+        engine::MeshRef mesh;
+        float length;
+        float radius;
+    };
+    for (const Case& c : {Case{"bullet", content::bullet_mesh(), content::bullet_length, content::bullet_radius},
+                          Case{"case", content::shell_case_mesh(), content::shell_case_length,
+                               1.02f * content::shell_case_radius}}) {
+        SCOPED_TRACE(c.name);
+        const engine::Mesh& m = *c.mesh;
+        EXPECT_NEAR(m.bounds_max.z - m.bounds_min.z, c.length, 1e-4f);
+        EXPECT_NEAR(m.bounds_min.z, -0.5f * c.length, 1e-4f) << "centred on the origin";
+        EXPECT_NEAR(m.bounds_max.x, c.radius, 1e-4f);
+        EXPECT_NEAR(m.bounds_max.y, c.radius, 1e-4f);
+        EXPECT_EQ(outward_share(m, Vec3(0.0f)), 1.0f);
+        // Millimetre-sized parts still get proper normals to be lit by.
+        for (const auto& v : m.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
+    }
+    // The bullet ends in a point at its nose and on a base narrower than its band.
+    const engine::MeshRef bullet = content::bullet_mesh();
+    float nose = 1.0f, base = 0.0f;
+    for (const auto& v : bullet->vertices) {
+        const float r = std::hypot(v.position.x, v.position.y);
+        if (v.position.z > 0.49f * content::bullet_length) nose = std::min(nose, r);
+        if (v.position.z < -0.49f * content::bullet_length) base = std::max(base, r);
+    }
+    EXPECT_LT(nose, 1e-4f);
+    EXPECT_LT(base, 0.85f * content::bullet_radius);
 }
 
 TEST(Rifles, EightDistinctRiflesOfFirstPersonSize) {

@@ -1,6 +1,8 @@
 // Hit zones and impact effects: the head and body damage rules, the zone
 // number and the launch distance handed to the body, the impact sound and
-// decay effect, and the small companions of the hit zones.
+// decay effect, the small companions of the hit zones, and what each surface
+// of the game leaves where a bullet strikes it (the valley's ground, trunks
+// and rocks, and the animals).
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,14 @@
 #include "game/bullet/AS_SoundOnHit.h"
 #include "game/bullet/AS_rotation.h"
 #include "game/bullet/CollisionDetection.h"
+#include "content/valley.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/image.h"
+#include "game/rifle/HitMarker.h"
 #include "game/scenes/game_world.h"
+#include "game/scenes/impact_effects.h"
+#include "game/scenes/valley_hit_zones.h"
 
 namespace {
 
@@ -233,6 +242,126 @@ TEST_F(Zones, TheDebugTriggerLogsOnlyAnObjectNamedAsBullet) {
         runner.run_seconds(0.5);
         EXPECT_EQ(log.count("AS_Bullet ye bullets pakarli"), std::string(name) == "AS_Bullet" ? 1u : 0u);
     }
+}
+
+// --- what each surface leaves -------------------------------------------------------
+
+TEST_F(Zones, EachSurfaceLeavesItsOwnEffectsAndSoundWhereTheBulletStrikes) {
+    struct Case {
+        game::Surface surface;
+        const char* effect;
+        const char* decay;
+        const char* sound;
+        bool marks_the_scope;
+    };
+    const game::SceneContent content{.landscape = false, .models = true, .sounds = true};
+    Object& shot_template = world.templates().create_object("Shot");
+    shot_template.add_component<engine::Rigidbody>().use_gravity = false;
+    shot_template.add_component<AS_Bullet>();
+    for (const Case c : {Case{game::Surface::ground, "DirtImpact", "DirtPuff", "impact_dirt", false},
+                         Case{game::Surface::wood, "WoodImpact", "WoodPuff", "impact_wood", false},
+                         Case{game::Surface::rock, "RockImpact", "StonePuff", "impact_rock", false},
+                         Case{game::Surface::flesh, "BloodImpact", "BloodExit", "impact_flesh", true}}) {
+        SCOPED_TRACE(c.effect);
+        load([&](engine::Scene& scene) {
+            Object& root = scene.create_object("Struck");
+            root.transform().set_position({0.0f, 0.0f, 10.0f});
+            root.add_component<engine::SphereCollider>().radius = 1.0f;
+            AS_BulletHiter* zone = nullptr;
+            if (c.surface == game::Surface::flesh) {
+                auto& body = root.add_component<DamageManager>();
+                body.hp = 1000;
+                zone = &root.add_component<Hit_Body>();
+            } else {
+                zone = &root.add_component<Hit_Normal>();
+            }
+            game::give_impact(*zone, game::surface_impact(world, c.surface, content));
+            Object& marker = scene.create_object("HitMarker");
+            marker.add_component<engine::Image>();
+            marker.add_component<HitMarker>();
+        });
+        const HitMarker& marker = *world.find_first<HitMarker>();
+        // Straight at the sphere: the launch's first ray strikes it at (0, 0, 9), facing back.
+        world.instantiate(shot_template, Vec3(0.0f), engine::math::identity());
+        runner.frame();
+
+        const Vec3 point{0.0f, 0.0f, 9.0f};
+        Object* effect = world.find(std::string(c.effect) + "(Clone)");
+        ASSERT_NE(effect, nullptr);
+        EXPECT_TRUE(near(effect->transform().position(), point, 1e-3f));
+        EXPECT_TRUE(near(effect->transform().forward(), {0.0f, 0.0f, -1.0f}, 1e-3f)) << "out of the surface";
+        Object* decay = world.find(std::string(c.decay) + "(Clone)");
+        ASSERT_NE(decay, nullptr);
+        EXPECT_TRUE(near(decay->transform().forward(), engine::math::normalized({0.0f, -0.2f, 1.0f}), 1e-3f))
+            << "along the bullet's way";
+        Object* sound = world.find("SoundHit");
+        ASSERT_NE(sound, nullptr);
+        const auto& clips = sound->get_component<AS_SoundOnHit>()->Sounds;
+        ASSERT_EQ(clips.size(), 1u);
+        EXPECT_EQ(clips[0]->name, c.sound);
+        // Their particles went out in the frame of the hit.
+        int from_effect = 0;
+        for (const auto* e : effect->get_components_in_children<engine::ParticleEmitter>())
+            from_effect += static_cast<int>(e->particles().size());
+        EXPECT_GT(from_effect, 20);
+        EXPECT_GT(engine::ParticleSystem::of(world)->live_particles(), from_effect);
+        EXPECT_EQ(marker.Showing(), c.marks_the_scope);
+
+        // The marker goes after a quarter second of real time; the effects after their lifetimes.
+        runner.run_seconds(0.3);
+        EXPECT_FALSE(marker.Showing());
+        runner.run_seconds(2.8);
+        EXPECT_EQ(world.find(std::string(c.effect) + "(Clone)"), nullptr);
+        EXPECT_NE(world.find(std::string(c.decay) + "(Clone)"), nullptr);
+        runner.run_seconds(2.0);
+        EXPECT_EQ(world.find(std::string(c.decay) + "(Clone)"), nullptr);
+    }
+}
+
+TEST_F(Zones, SceneContentWithoutModelsOrSoundsLeavesThatPartOfAnImpactOut) {
+    for (const bool models : {false, true})
+        for (const bool sounds : {false, true}) {
+            const game::SurfaceImpact impact =
+                game::surface_impact(world, game::Surface::rock, {.landscape = false, .models = models, .sounds = sounds});
+            EXPECT_EQ(static_cast<bool>(impact.particle_hit), models);
+            EXPECT_EQ(static_cast<bool>(impact.decay), models);
+            EXPECT_EQ(impact.sounds.size(), sounds ? 1u : 0u);
+        }
+    EXPECT_EQ(game::surface_impact(world, game::Surface::rock, {}).particle_hit,
+              game::surface_impact(world, game::Surface::rock, {}).particle_hit)
+        << "a template is built once per world";
+}
+
+TEST_F(Zones, TheValleysGroundTrunksAndBouldersReactEachAsItsSurfaceAndNothingElseDoes) {
+    const game::SceneContent content{.landscape = true, .models = true, .sounds = false};
+    const game::ValleySurfaces surfaces = game::valley_surfaces(world, content);
+    content::ValleyBuild valley;
+    load([&](engine::Scene& scene) {
+        valley = content::build_valley(scene, nullptr, 7919u);
+        game::add_valley_hit_zones(valley, surfaces);
+    });
+    const auto* ground = valley.ground->get_component<Hit_Normal>();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->ParticleHit, surfaces.ground.particle_hit);
+    EXPECT_EQ(ground->RootObject.get(), valley.ground);
+    int trunks = 0, boulders = 0;
+    const auto& placements = valley.assets->placements;
+    for (int i = 0; i < valley.props->child_count(); ++i) {
+        const Object& prop = valley.props->child(i);
+        const auto* zone = prop.get_component<Hit_Normal>();
+        EXPECT_EQ(zone != nullptr, prop.get_component<engine::Collider>() != nullptr) << prop.name();
+        if (!zone) continue;
+        EXPECT_EQ(zone->RootObject.get(), &prop);
+        if (placements[static_cast<std::size_t>(i)].kind == content::PropKind::rock) {
+            EXPECT_EQ(zone->ParticleHit, surfaces.rock.particle_hit);
+            ++boulders;
+        } else {
+            EXPECT_EQ(zone->ParticleHit, surfaces.wood.particle_hit);
+            ++trunks;
+        }
+    }
+    EXPECT_GT(trunks, 10);
+    EXPECT_GT(boulders, 0);
 }
 
 }  // namespace

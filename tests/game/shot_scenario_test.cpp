@@ -15,6 +15,7 @@
 #include "engine/physics/terrain_collider.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/scenes/level_table.h"
+#include "game/rifle/HitMarker.h"
 #include "engine/prefs/scoped_prefs.h"
 #include "support/level_fixture.h"
 
@@ -99,6 +100,22 @@ TEST_F(Shot, AShotAtTheCorpseOfAnEarlierKillIsNotStagedAsTheLastKill) {
     EXPECT_TRUE(world.find("FPSCamera")->get_component<engine::Camera>()->enabled());
     EXPECT_TRUE(active("InGamePanel"));
     EXPECT_EQ(mission->EnimiesKilledThisLevel, 1);
+}
+
+TEST_F(Shot, AHitOnAnAnimalFlashesTheScopesHitMarkerAndLeavesBlood) {
+    load_level(2);  // an ordinary shot: the view stays the scope's
+    ASSERT_TRUE(bot.close_briefing());
+    engine::Object* zone = bot.nearest_target_zone();
+    ASSERT_NE(zone, nullptr);
+    ASSERT_TRUE(bot.aim_at(*zone));
+    const HitMarker* marker = world.find_first<HitMarker>();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_FALSE(marker->Showing());
+    ASSERT_TRUE(bot.fire());
+    const double shown = seconds_until([&] { return marker->Showing(); }, 2.0);
+    ASSERT_GE(shown, 0.0);
+    EXPECT_NE(world.find("BloodImpact(Clone)"), nullptr);
+    EXPECT_GT(seconds_until([&] { return !marker->Showing(); }, 1.0), 0.2);
 }
 
 TEST_F(Shot, ShootingTheWrongDinosaurFailsTheMission) {

@@ -1,5 +1,6 @@
 // The music and interface sounds: play from the beginning, pause and resume
-// in place for the shot view, the desktop keys, and scenes with sources missing.
+// in place for the shot view, the desktop keys, scenes with sources missing,
+// and the spent case that rings the shell sound where it lands.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,13 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/runner/headless_runner.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/SplashScreenManager.h"
+#include "game/scenes/rifle_effects.h"
 
 using engine::AudioSource;
 using engine::Key;
@@ -210,6 +215,21 @@ TEST(SplashScreen, DoesNothingInASceneWithoutASoundManager) {
     runner.frame();
     EXPECT_FALSE(splash->_soundManager);
     EXPECT_FALSE(log.contains(engine::LogLevel::error, ""));
+}
+
+TEST_F(SoundFixture, ASpentCaseRingsTheShellSoundOnceWhereItLands) {
+    world.add_system(std::make_unique<engine::PhysicsSystem>());
+    engine::Object& floor = world.scene().create_object("Deck");
+    floor.add_component<engine::BoxCollider>().size = {10.0f, 0.2f, 10.0f};
+    const engine::Handle<engine::Object> shell_template = game::shell_template(world);
+    engine::Object& thrown = world.instantiate(*shell_template, {0.0f, 1.5f, 0.0f}, engine::math::identity());
+    thrown.get_component<engine::Rigidbody>()->set_velocity({3.0f, 1.0f, 0.0f});
+    runner.run_seconds(0.3);
+    EXPECT_FALSE(shell->is_playing()) << "still in the air";
+    ASSERT_TRUE(runner.run_until([&] { return shell->is_playing(); }, 120));
+    // Bounces and rolls do not start it over.
+    runner.run_seconds(1.0);
+    EXPECT_GT(shell->time(), 0.9f);
 }
 
 }  // namespace

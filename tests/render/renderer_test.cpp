@@ -1,6 +1,7 @@
 // The renderer drawing small scenes into a real GL ES context (run under a
 // virtual display): cameras and their layers, lighting, the interface, motion
-// blur, the mesh cache and screenshots, checked on the pixels it produced.
+// blur and radial blur, particles, the mesh cache and screenshots, checked on
+// the pixels it produced.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/screen_effects.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -624,6 +627,118 @@ TEST_F(RendererTest, MotionBlurLeavesATrailOnlyWhileEnabled) {
             EXPECT_LT(trail.r, trail.g + 10);
         }
     }
+}
+
+namespace {
+// A cloud of still particles filling a sphere of `radius` round `at`, that lives for ever.
+engine::ParticleEmitter& add_cloud(engine::Scene& scene, const char* name, Vec3 at, Vec4 color,
+                                   engine::ParticleBlend blend, int layer = 0) {
+    engine::Object& o = scene.create_object(name);
+    o.transform().set_position(at);
+    o.set_layer(layer);
+    auto& e = o.add_component<engine::ParticleEmitter>();
+    e.burst = 200;
+    e.radius = 0.6f;
+    e.speed = 0.0f;
+    e.lifetime = 1000.0f;
+    e.start_size = e.end_size = 0.6f;
+    e.start_color = e.end_color = color;
+    e.blend = blend;
+    return e;
+}
+}  // namespace
+
+TEST_F(RendererTest, ParticlesOfBothBlendsDrawInOneCallLightingOrCoveringAndHiddenBehindWhatIsNearer) {
+    world_->add_system(std::make_unique<engine::ParticleSystem>());
+    load([&](engine::Scene& scene) {
+        add_cloud(scene, "Sparks", {-2.5f, 2, 0}, {1.0f, 0.4f, 0.1f, 1.0f}, engine::ParticleBlend::additive);
+        add_cloud(scene, "Soot", {2.5f, 2, 0}, {0.02f, 0.02f, 0.02f, 1.0f}, engine::ParticleBlend::alpha);
+        add_cloud(scene, "OnlyOnLayer8", {0, 4, 0}, {1, 1, 1, 1}, engine::ParticleBlend::additive, 8);
+        // A wall in front of a third cloud.
+        add_box(scene, "Wall", {0, 2, -3}, {0.2f, 0.2f, 0.9f, 1});
+        add_cloud(scene, "Hidden", {0, 2, 0}, {1, 1, 1, 1}, engine::ParticleBlend::additive);
+    });
+    camera_->culling_mask = ~(1 << 8);
+    frame();
+    const Pixel before = at_world({-2.5f, 2, 0});
+    frame();
+    EXPECT_EQ(renderer_->stats().particles, 600) << "the layer-8 cloud is not drawn by this camera";
+    EXPECT_EQ(renderer_->stats().particle_calls, 1);
+    const Pixel sparks = at_world({-2.5f, 2, 0});
+    const Pixel sky_beside = at_world({-4.5f, 2, 0});
+    EXPECT_GT(sparks.r, sky_beside.r + 60) << "additive light over the sky";
+    const Pixel soot = at_world({2.5f, 2, 0});
+    EXPECT_LT(soot.brightness(), 40) << "alpha-blended soot covers the sky";
+    const Pixel wall = at_world({0, 2, -4});
+    EXPECT_GT(wall.b, wall.r + 60) << "the wall stays in front of the cloud behind it";
+    EXPECT_EQ(sparks.r, before.r) << "still particles draw the same every frame";
+
+    // In thick fog glowing particles fade out and dusty ones take the fog's colour.
+    renderer_->settings().fog_density = 0.5f;
+    frame();
+    EXPECT_NEAR(at_world({-2.5f, 2, 0}).r, sky_beside.r, 12);
+    EXPECT_GT(at_world({2.5f, 2, 0}).brightness(), 120);
+}
+
+TEST_F(RendererTest, StreaksStretchBackAlongTheVelocity) {
+    world_->add_system(std::make_unique<engine::ParticleSystem>());
+    engine::ParticleEmitter* spark = nullptr;
+    load([&](engine::Scene& scene) {
+        spark = &add_cloud(scene, "Spark", {0, 2, 0}, {1, 1, 1, 1}, engine::ParticleBlend::additive);
+        spark->burst = 1;
+        spark->radius = 0.0f;
+        spark->start_size = spark->end_size = 0.2f;
+    });
+    spark->speed = 10.0f;
+    spark->cone_angle = 0.0f;
+    spark->transform().set_forward({1, 0, 0});
+    spark->stretch = 0.3f;
+    world_->clock().set_time_scale(0.0f);
+    frame();
+    // Flying +x at 10 m/s, drawn three metres long behind itself.
+    EXPECT_GT(at_world({-1.5f, 2, 0}).brightness(), 60);
+    EXPECT_LT(at_world({0, 3.0f, 0}).brightness(), at_world({-1.5f, 2, 0}).brightness() - 40) << "and thin";
+}
+
+TEST_F(RendererTest, RadialBlurStreaksTowardTheCentreOnlyWhileEnabled) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "radial blur on" : "radial blur off");
+        load([&](engine::Scene& scene) { add_box(scene, "Red", {4, 2, 0}, {0.9f, 0.1f, 0.1f, 1}); });
+        auto& effect = camera_->object().add_component<engine::RadialBlur>();
+        effect.strength = 1.0f;
+        effect.set_enabled(on);
+        frame();
+        EXPECT_EQ(renderer_->stats().radial_blur, on);
+        EXPECT_FALSE(renderer_->stats().motion_blur);
+        // Just outside the box's outer edge (away from the centre), the box smears out.
+        const Vec3 edge = camera_->world_to_screen_point({5, 2, -1});
+        const Pixel outside = at(static_cast<int>(edge.x) + 6, static_cast<int>(edge.y));
+        if (on) {
+            EXPECT_GT(outside.r, outside.b + 20) << "red streaks outward from the box";
+        } else {
+            EXPECT_LT(outside.r, outside.b);
+        }
+        // The middle of the screen stays sharp.
+        const Pixel middle = at(160, 120);
+        EXPECT_GT(middle.b, middle.r);
+    }
+}
+
+TEST_F(RendererTest, SteadyFramesWithParticlesAndScreenEffectsAllocateNothing) {
+    world_->add_system(std::make_unique<engine::ParticleSystem>());
+    load([&](engine::Scene& scene) {
+        add_cloud(scene, "Dust", {0, 2, 0}, {0.6f, 0.5f, 0.4f, 0.5f}, engine::ParticleBlend::alpha).rate = 120.0f;
+        add_cloud(scene, "Sparks", {1, 2, 0}, {1, 0.6f, 0.2f, 1}, engine::ParticleBlend::additive);
+    });
+    camera_->object().add_component<engine::RadialBlur>();
+    camera_->object().add_component<engine::MotionBlur>();
+    for (int i = 0; i < 3; ++i) frame();
+    const long before = allocations.load();
+    for (int i = 0; i < 5; ++i) renderer_->render(*world_);
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_GT(renderer_->stats().particles, 400);
+    EXPECT_TRUE(renderer_->stats().radial_blur);
+    EXPECT_TRUE(renderer_->stats().motion_blur);
 }
 
 TEST_F(RendererTest, InterfaceDrawsPanelsFilledImagesTextAndLabels) {

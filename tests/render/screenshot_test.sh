@@ -1,6 +1,6 @@
 #!/bin/sh
 # Takes a screenshot of the game on a virtual display and checks it.
-# Usage: screenshot_test.sh GAME CHECKER level|scope|screen|menu PNG [game options...]
+# Usage: screenshot_test.sh GAME CHECKER level|scope|flash|complete|failed|screen|menu PNG [game options...]
 # Exits 77 (skipped) where xvfb-run is not installed.
 set -e
 game=$1 checker=$2 kind=$3 png=$4

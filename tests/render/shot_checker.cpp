@@ -6,7 +6,8 @@
 // "screen" asks only for a real picture (a panel of the front end); "menu"
 // asks for the main menu's look: the live valley bright on the right, the
 // buttons on their darker shade at the left.
-// Usage: shot_checker level|scope|complete|failed|screen|menu FILE.png; exit 0 when it looks right.
+// "flash" for the muzzle flash blazing at the barrel's end.
+// Usage: shot_checker level|scope|complete|failed|screen|menu|flash FILE.png; exit 0 when it looks right.
 
 #include <stb_image.h>
 
@@ -155,12 +156,24 @@ void check_menu(const Picture& p) {
     check(shade.brightness() + 25 < valley.brightness(), "the buttons' side is shaded: " + rgb(shade));
 }
 
+void check_flash(const Picture& p) {
+    const int w = p.width(), h = p.height();
+    // Where the unscoped rifle's muzzle is; nothing else there comes near white.
+    long blazing = 0;
+    for (int y = h / 2; y < h * 3 / 4; ++y)
+        for (int x = w / 2; x < w * 3 / 4; ++x) {
+            const unsigned char* c = p.at(x, y);
+            if (c[0] >= 248 && c[1] >= 230 && c[2] >= 200) ++blazing;
+        }
+    check(blazing > 400, "the muzzle flash blazes at the barrel's end: " + std::to_string(blazing) + " near-white pixels");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::set<std::string> kinds{"level", "scope", "complete", "failed", "screen", "menu"};
+    const std::set<std::string> kinds{"level", "scope", "complete", "failed", "screen", "menu", "flash"};
     if (argc != 3 || !kinds.contains(argv[1])) {
-        std::fprintf(stderr, "usage: shot_checker level|scope|complete|failed|screen|menu FILE.png\n");
+        std::fprintf(stderr, "usage: shot_checker level|scope|complete|failed|screen|menu|flash FILE.png\n");
         return 2;
     }
     int w = 0, h = 0, n = 0;
@@ -173,12 +186,15 @@ int main(int argc, char** argv) {
     const Picture picture(data.get(), w, h);
     check_not_blank(picture);
     const std::string kind = argv[1];
+    // The shot's kick throws the view up at the hide's roof: a flash picture has no sky to check.
     if (kind == "level")
         check_level(picture);
     else if (kind == "scope")
         check_scope(picture);
     else if (kind == "menu")
         check_menu(picture);
+    else if (kind == "flash")
+        check_flash(picture);
     else if (kind == "complete" || kind == "failed")
         check_panel(picture, kind == "complete");
     return failures == 0 ? 0 : 1;

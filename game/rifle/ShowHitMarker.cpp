@@ -1,0 +1,8 @@
+#include "game/rifle/ShowHitMarker.h"
+
+#include "engine/core/world.h"
+#include "game/rifle/HitMarker.h"
+
+void ShowHitMarker::on_create() {
+    if (HitMarker* marker = world().find_first<HitMarker>()) marker->Show();
+}
