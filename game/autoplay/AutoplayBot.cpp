@@ -1,6 +1,7 @@
 #include "game/autoplay/AutoplayBot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +26,8 @@ namespace game {
 
 namespace {
 constexpr int finger = 7;
+// A second thumb on BREATH while the cross hairs close on the target.
+constexpr int breath_finger = 6;
 
 engine::World& world_of(engine::UiDriver& ui) { return ui.runner().world(); }
 
@@ -112,7 +115,9 @@ engine::Object* AutoplayBot::nearest_target_zone() const {
         if (head && static_cast<long long>(body_zone->DamageMult) * std::max(bullets_left, 1) < body->hp &&
             head->DamageMult * static_cast<float>(damage) >= static_cast<float>(body->hp))
             zone = &head->object();
-        const float d = engine::math::distance(camera->transform().position(), zone->transform().position());
+        // The one nearest the cross hairs: the shortest turn is the quickest shot.
+        const engine::Vec2 off = aim_error(*camera, zone->transform().position());
+        const float d = std::abs(off.x) + std::abs(off.y);
         if (d < best_distance) {
             best_distance = d;
             best = zone;
@@ -131,6 +136,18 @@ bool AutoplayBot::on_target(const engine::Object& zone) const {
     return hit && hit->object.get() == &zone;
 }
 
+void AutoplayBot::hold_breath(bool hold) {
+    if (hold == breath_held_) return;
+    if (hold) {
+        const auto at = ui_.center_of("HoldBreathButton");
+        if (!at) return;
+        ui_.runner().input().put_finger(breath_finger, *at);
+    } else {
+        ui_.runner().input().lift_finger(breath_finger);
+    }
+    breath_held_ = hold;
+}
+
 void AutoplayBot::lift() {
     if (!finger_down_) return;
     ui_.runner().input().lift_finger(finger);
@@ -138,18 +155,21 @@ void AutoplayBot::lift() {
     finger_down_ = false;
 }
 
-void AutoplayBot::raise_scope() {
+void AutoplayBot::set_scope(bool up) {
     engine::World& world = world_of(ui_);
     engine::Object* slider_object = world.find("ZoomSlider");
     if (!slider_object) return;
     const auto* slider = slider_object->get_component<engine::Slider>();
-    if (!slider || slider->value() >= slider->max_value) return;
-    // A thumb slides the zoom all the way up, as a player would.
-    const auto at = ui_.center_of("ZoomSlider");
-    if (!at) return;
-    ui_.drag("ZoomSlider", {-200.0f, 0.0f}, {205.0f, 0.0f}, 12);
-    // The scope's field of view eases in over a few frames.
-    ui_.runner().run_frames(40);
+    if (!slider || (up ? slider->value() >= slider->max_value : slider->value() <= slider->min_value)) return;
+    if (!ui_.center_of("ZoomSlider")) return;
+    // A thumb slides the zoom all the way up, or down, as a player would.
+    lift();
+    if (up)
+        ui_.drag("ZoomSlider", {-200.0f, 0.0f}, {205.0f, 0.0f}, 12);
+    else
+        ui_.drag("ZoomSlider", {200.0f, 0.0f}, {-205.0f, 0.0f}, 12);
+    // The scope's field of view eases over a few frames.
+    ui_.runner().run_frames(up ? 40 : 20);
 }
 
 bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
@@ -166,8 +186,17 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
         physics && (!bullet_body || bullet_body->use_gravity) ? physics->gravity() : engine::Vec3(0.0f);
     const engine::Vec3 wind = AS_SniperKit::Environment ? AS_SniperKit::Environment->WindSpeed : engine::Vec3(0.0f);
 
-    engine::Vec3 last = zone_centre(zone);
+    // The animal's ground motion, from its body's root: a head bobs with the
+    // gait, and leading the bob would throw the shot off.
+    const engine::Object& mover = zone.get_component_in_parent<DamageManager>()
+                                      ? zone.get_component_in_parent<DamageManager>()->object()
+                                      : zone;
+    const engine::Handle<engine::Object> body(const_cast<engine::Object&>(mover));
+    engine::Vec3 last = mover.transform().position();
     engine::Vec3 velocity(0.0f);
+    // Its velocity a third of a second ago: a turning animal is not led
+    // until it runs straight again.
+    std::array<engine::Vec3, 20> history{};
     // Where on the zone to hold, as seen from the sniper's spot: refreshed
     // now and then as the animal turns.
     engine::Vec3 offset(0.0f);
@@ -177,9 +206,13 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
         if (!camera || !world.find("ShootButton")) break;
         // The animal's ground velocity, smoothed over a few frames.
         const engine::Vec3 now = zone_centre(*target);
+        const engine::Vec3 ground = body ? body->transform().position() : now;
         const float dt = world.clock().delta_time();
-        if (dt > 0.0f) velocity = engine::math::lerp(velocity, (now - last) / dt, 0.3f);
-        last = now;
+        if (dt > 0.0f) velocity = engine::math::lerp(velocity, (ground - last) / dt, 0.2f);
+        last = ground;
+        const engine::Vec3 before = history[static_cast<std::size_t>(frame) % history.size()];
+        history[static_cast<std::size_t>(frame) % history.size()] = velocity;
+        const bool steady_course = frame >= static_cast<int>(history.size()) && glm::distance(before, velocity) < 0.6f;
         // Lead it by the flight, hold over for the drop, into the wind.
         const engine::Vec3 eye = camera->transform().position();
         if (frame % 15 == 0) offset = visible_point(world, eye, *target) - now;
@@ -190,6 +223,16 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
         }
         const engine::Vec2 error = aim_error(*camera, aim);
         const float tolerance = 0.3f * zone_half_angle(*target, eye);
+        // A long turn goes quicker with the scope down; it comes up once the
+        // target is near the middle of the view.
+        const float off = std::max(std::abs(error.x), std::abs(error.y));
+        if (off > 3.0f) {
+            set_scope(false);
+        } else if (off < 1.0f) {
+            set_scope(true);
+        }
+        // Steady the scope for the last of the way in, as a player does.
+        hold_breath(std::abs(error.x) < 12.0f * tolerance && std::abs(error.y) < 12.0f * tolerance);
         if (std::abs(error.x) < tolerance && std::abs(error.y) < tolerance) {
             lift();
             // Only with the path clear of every wrong animal.
@@ -203,7 +246,7 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
                         clear = struck->object().tag() != "pedestrian" ||
                                 struck == target->get_component_in_parent<DamageManager>();
             }
-            if (clear && ++steady >= 3) return true;
+            if (clear && steady_course && ++steady >= 3) return true;
             ui_.runner().frame();
             continue;
         }
@@ -224,13 +267,17 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
         ui_.runner().frame();
     }
     lift();
+    hold_breath(false);
     return false;
 }
 
-bool AutoplayBot::fire() { return ui_.tap("ShootButton"); }
+bool AutoplayBot::fire() {
+    const bool fired = ui_.tap("ShootButton");
+    hold_breath(false);
+    return fired;
+}
 
 bool AutoplayBot::shoot_nearest_target() {
-    raise_scope();
     engine::Object* zone = nearest_target_zone();
     if (!zone || !aim_at(*zone)) return false;
     return fire();

@@ -3,7 +3,8 @@
 // would: it waits for the briefing and presses OK, raises the scope to its
 // highest zoom, drags the look pad until the cross hairs lead the target by
 // the bullet's flight (its drop, the wind and the animal's own motion), and
-// presses fire, never with a wrong animal on the bullet's path. On levels
+// presses fire, never with a wrong animal on the bullet's path, holding its
+// breath for the last of the way in. On levels
 // where a body shot cannot kill it takes the head. Tests and the headless
 // play mode use it.
 
@@ -22,8 +23,9 @@ public:
 
     // Waits for the briefing's OK button and presses it.
     bool close_briefing(int max_frames = 1200);
-    // The zone to shoot of the nearest living target (tag Enemy): its body,
-    // or its head when a body hit would not kill with the bullets left.
+    // The zone to shoot of the living target (tag Enemy) nearest the cross
+    // hairs: its body, or its head when a body hit would not kill with the
+    // bullets left.
     engine::Object* nearest_target_zone() const;
     // Drags the look pad until the centre of the view leads `zone` by the
     // bullet's flight and is held there.
@@ -40,11 +42,14 @@ public:
 
 private:
     void lift();
-    void raise_scope();
+    void hold_breath(bool hold);
+    // Raises the scope to its highest zoom, or lowers it.
+    void set_scope(bool up);
     Gun* rifle() const;
 
     engine::UiDriver& ui_;
     bool finger_down_ = false;
+    bool breath_held_ = false;
     engine::Vec2 finger_{0.0f};
 };
 

@@ -65,6 +65,11 @@ engine::Handle<engine::Object> build_bullet_template(engine::World& world) {
 
     auto& flight = bullet.add_component<AS_Bullet>();
     flight.Damage = bullet_damage;
+    // The bullet flies true: what the sniper aimed at, allowing for the drop,
+    // the wind and a running animal's lead, is what it strikes. A homing
+    // bullet would steer at whatever its launch path first crossed (often
+    // the ground behind a moving animal) and spoil every lead.
+    flight.Homing = false;
     // A puff where a shot strikes the ground or a rock; from level 3 on it
     // also has the mission controller measure the enemies around the miss.
     flight.ParticleHit = templates.create_object("BulletImpact");
