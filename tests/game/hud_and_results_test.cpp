@@ -119,7 +119,10 @@ TEST_F(Hud, TheRangeFinderReadsTheDistanceToWhatLiesUnderTheCrossHairs) {
     ASSERT_EQ(reading.substr(reading.size() - 2), " m");
     EXPECT_NEAR(std::stof(reading), metres, 3.0f);
 
-    mission->_fpsController->Aim({0.0f, 2.0f});  // 30 degrees up into the sky
+    // The bot aimed through the scope: lower it, then look 30 degrees up into the sky.
+    mission->_sli_zoominglsider->set_value(0.0f);
+    runner.run_frames(30);
+    mission->_fpsController->Aim({0.0f, 2.0f});
     runner.frame();
     mission->_fpsController->Aim({0.0f, 0.0f});
     runner.run_seconds(1.0);
