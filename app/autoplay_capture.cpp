@@ -13,6 +13,7 @@
 #include "game/mission/gunCustom.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/scenes/game_world.h"
+#include "game/scenes/scene_names.h"
 #include "render/renderer.h"
 
 namespace app {
@@ -99,13 +100,13 @@ int run_autoplay_capture(Window& window, const Options& options) {
     bot.close_briefing();
     // With --zoom the bot aims and fires through the scope.
     if (options.zoom) {
-        while (before_picture() && !shown("InGamePanel")) runner.frame();
+        while (before_picture() && !shown(game::names::in_game_panel)) runner.frame();
         if (auto* mission = world.find_first<gunCustom>(); mission && mission->_sli_zoominglsider)
             mission->_sli_zoominglsider->set_value(static_cast<float>(*options.zoom));
     }
     // As the bot plays a mission, until the picture is taken.
     while (before_picture()) {
-        if (shown("ShootButton") && !shown("LevelCompletePanel") && !shown("LevelFailedPanel"))
+        if (shown(game::names::shoot_button) && !shown(game::names::level_complete_panel) && !shown(game::names::level_failed_panel))
             bot.shoot_nearest_target();
         runner.frame();
     }

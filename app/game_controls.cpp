@@ -9,6 +9,7 @@
 #include "game/actors/DamageManager.h"
 #include "engine/ui/ui_system.h"
 #include "game/mission/gunCustom.h"
+#include "game/scenes/scene_names.h"
 
 namespace app {
 
@@ -25,7 +26,7 @@ bool click_if_showing(engine::World& world, const char* name) {
 }  // namespace
 
 bool press_back(engine::World& world) {
-    return click_if_showing(world, "PauseButton") || click_if_showing(world, "ResumeButton");
+    return click_if_showing(world, game::names::pause_button) || click_if_showing(world, game::names::resume_button);
 }
 
 bool pause_running_mission(engine::World& world) {
@@ -71,7 +72,7 @@ void BriefingAutopilot::before_frame(engine::World& world) {
         case Stage::waiting_for_ok: {
             // Before the first frame the mission has not started: its briefing hides OK when it does.
             if (world.frame_count() == 0) return;
-            engine::Object* ok = world.find("OkBriefButton");
+            engine::Object* ok = world.find(game::names::ok_brief_button);
             auto* button = ok ? ok->get_component<engine::Button>() : nullptr;
             if (!button || !button->is_active_and_enabled()) return;
             world.input().put_finger(finger, button->screen_rect(world.screen_size()).center());
@@ -133,7 +134,7 @@ void ScriptedShot::before_frame(engine::World& world) {
     switch (stage_) {
         case Stage::waiting: {
             if (world.frame_count() + 1 < static_cast<std::uint64_t>(frame_)) return;
-            engine::Object* fire = world.find("ShootButton");
+            engine::Object* fire = world.find(game::names::shoot_button);
             auto* button = fire ? fire->get_component<engine::Button>() : nullptr;
             if (!button || !button->is_active_and_enabled()) {
                 engine::log::warning("The fire button does not show at frame " + std::to_string(frame_) +

@@ -28,6 +28,7 @@
 #include "engine/ui/text.h"
 #include "game/mission/gunCustom.h"
 #include "game/mission/LevelManager.h"
+#include "game/scenes/scene_names.h"
 
 namespace {
 
@@ -56,19 +57,19 @@ int run_headless(const app::Options& options) {
         game::AutoplayBot bot(ui);
         const bool ended = bot.play_mission(options.frames.value_or(60 * 180));
         std::printf("Autoplay: the mission %s\n", !ended                           ? "did not end"
-                                                   : world.find("LevelCompletePanel") ? "was completed"
+                                                   : world.find(game::names::level_complete_panel) ? "was completed"
                                                                                       : "failed");
     } else {
         runner.run_until([&] { return world.quit_requested() || engine::application().quit_requested(); },
                          options.headless_frames());
     }
     if (const auto* mission = world.find_first<gunCustom>()) {
-        const char* panels[] = {"BriefingPanel", "InGamePanel", "PausePanel", "LevelCompletePanel",
-                                "LevelFailedPanel", "LevelSelectionPanel"};
+        const char* panels[] = {game::names::briefing_panel, game::names::in_game_panel, game::names::pause_panel, game::names::level_complete_panel,
+                                game::names::level_failed_panel, "LevelSelectionPanel"};
         std::string open;
         for (const char* p : panels)
             if (world.find(p)) open += std::string(open.empty() ? "" : ", ") + p;
-        const engine::Object* brief = world.find("BriefText");
+        const engine::Object* brief = world.find(game::names::brief_text);
         std::printf("Level %d: %s open; briefing \"%s\"; bullets %s; health %.0f\n",
                     world.find_first<LevelManager>()->_i_CurrentLevelNo, open.c_str(),
                     brief ? brief->get_component<engine::Text>()->text.c_str() : "",

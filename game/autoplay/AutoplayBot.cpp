@@ -21,6 +21,7 @@
 #include "game/bullet/bullet_path.h"
 #include "game/mission/gunCustom.h"
 #include "game/rifle/Gun.h"
+#include "game/scenes/scene_names.h"
 
 namespace game {
 
@@ -90,8 +91,8 @@ Gun* AutoplayBot::rifle() const {
 
 bool AutoplayBot::close_briefing(int max_frames) {
     engine::World& world = world_of(ui_);
-    if (!ui_.runner().run_until([&] { return world.find("OkBriefButton") != nullptr; }, max_frames)) return false;
-    return ui_.tap("OkBriefButton");
+    if (!ui_.runner().run_until([&] { return world.find(game::names::ok_brief_button) != nullptr; }, max_frames)) return false;
+    return ui_.tap(game::names::ok_brief_button);
 }
 
 engine::Object* AutoplayBot::nearest_target_zone() const {
@@ -139,7 +140,7 @@ bool AutoplayBot::on_target(const engine::Object& zone) const {
 void AutoplayBot::hold_breath(bool hold) {
     if (hold == breath_held_) return;
     if (hold) {
-        const auto at = ui_.center_of("HoldBreathButton");
+        const auto at = ui_.center_of(game::names::hold_breath_button);
         if (!at) return;
         ui_.runner().input().put_finger(breath_finger, *at);
     } else {
@@ -157,24 +158,24 @@ void AutoplayBot::lift() {
 
 void AutoplayBot::set_scope(bool up) {
     engine::World& world = world_of(ui_);
-    engine::Object* slider_object = world.find("ZoomSlider");
+    engine::Object* slider_object = world.find(game::names::zoom_slider);
     if (!slider_object) return;
     const auto* slider = slider_object->get_component<engine::Slider>();
     if (!slider || (up ? slider->value() >= slider->max_value : slider->value() <= slider->min_value)) return;
-    if (!ui_.center_of("ZoomSlider")) return;
+    if (!ui_.center_of(game::names::zoom_slider)) return;
     // A thumb slides the zoom all the way up, or down, as a player would.
     lift();
     if (up)
-        ui_.drag("ZoomSlider", {-200.0f, 0.0f}, {205.0f, 0.0f}, 12);
+        ui_.drag(game::names::zoom_slider, {-200.0f, 0.0f}, {205.0f, 0.0f}, 12);
     else
-        ui_.drag("ZoomSlider", {200.0f, 0.0f}, {-205.0f, 0.0f}, 12);
+        ui_.drag(game::names::zoom_slider, {200.0f, 0.0f}, {-205.0f, 0.0f}, 12);
     // The scope's field of view eases over a few frames.
     ui_.runner().run_frames(up ? 40 : 20);
 }
 
 bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
     engine::World& world = world_of(ui_);
-    const auto pad = ui_.center_of("LookPad");
+    const auto pad = ui_.center_of(game::names::look_pad);
     if (!pad) return false;
     const engine::Handle<engine::Object> target(const_cast<engine::Object&>(zone));
     const Gun* gun = rifle();
@@ -203,7 +204,7 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
     int steady = 0;
     for (int frame = 0; frame < max_frames && target; ++frame) {
         const engine::Camera* camera = engine::Camera::main(world);
-        if (!camera || !world.find("ShootButton")) break;
+        if (!camera || !world.find(game::names::shoot_button)) break;
         // The animal's ground velocity, smoothed over a few frames.
         const engine::Vec3 now = zone_centre(*target);
         const engine::Vec3 ground = body ? body->transform().position() : now;
@@ -272,7 +273,7 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
 }
 
 bool AutoplayBot::fire() {
-    const bool fired = ui_.tap("ShootButton");
+    const bool fired = ui_.tap(game::names::shoot_button);
     hold_breath(false);
     return fired;
 }
@@ -285,12 +286,12 @@ bool AutoplayBot::shoot_nearest_target() {
 
 bool AutoplayBot::play_mission(int max_frames) {
     engine::World& world = world_of(ui_);
-    const auto ended = [&] { return world.find("LevelCompletePanel") || world.find("LevelFailedPanel"); };
+    const auto ended = [&] { return world.find(game::names::level_complete_panel) || world.find(game::names::level_failed_panel); };
     if (!close_briefing()) return false;
     const std::uint64_t start = ui_.runner().frames_run();
     while (!ended() && ui_.runner().frames_run() - start < static_cast<std::uint64_t>(max_frames)) {
         // Between shots: wait until the view is the scope's again and the fire button is back.
-        if (!world.find("ShootButton")) {
+        if (!world.find(game::names::shoot_button)) {
             ui_.runner().frame();
             continue;
         }

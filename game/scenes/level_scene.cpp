@@ -38,6 +38,7 @@
 #include "game/scenes/level_descriptions.h"
 #include "game/scenes/level_table.h"
 #include "game/scenes/mission_hud_build.h"
+#include "game/scenes/scene_names.h"
 
 namespace game {
 
@@ -57,15 +58,15 @@ struct Rig {
 };
 
 void build_briefing(Object& canvas, gunCustom& mission, const Rig& rig) {
-    Object& brief = panel(canvas, "BriefingPanel", {0.0f, 0.0f, 0.0f, 0.55f});
+    Object& brief = panel(canvas, game::names::briefing_panel, {0.0f, 0.0f, 0.0f, 0.55f});
     mission._panelbrief = brief;
     label(brief, "BriefTitle", top_centre, {0, -120}, {900, 60}, "MISSION", 44);
-    auto& story = label(brief, "BriefText", centre, {0, 40}, {1000, 200}, "", 40);
+    auto& story = label(brief, game::names::brief_text, centre, {0, 40}, {1000, 200}, "", 40);
     auto& typer = story.object().add_component<AutoType>();
     typer._t_txt = story;
     Handle<gunCustom> m(mission);
     Handle<LevelSelector> selector = rig.selector;
-    auto& ok = button(brief, "OkBriefButton", centre, {0, -170}, {220, 90}, "OK", [m, selector] {
+    auto& ok = button(brief, game::names::ok_brief_button, centre, {0, -170}, {220, 90}, "OK", [m, selector] {
         selector->closeTutorial();
         m->OpenInGamePanel();
         m->start_routine("ShowRemainingTime", m->ShowRemainingTime());
@@ -74,7 +75,7 @@ void build_briefing(Object& canvas, gunCustom& mission, const Rig& rig) {
 }
 
 void build_in_game(Object& canvas, gunCustom& mission, Rig& rig) {
-    Object& in_game = canvas.scene().create_object("InGamePanel", &canvas);
+    Object& in_game = canvas.scene().create_object(game::names::in_game_panel, &canvas);
     auto& root_widget = in_game.add_component<engine::Image>();
     root_widget.anchor_min = stretch.min;
     root_widget.anchor_max = stretch.max;
@@ -93,19 +94,19 @@ void build_in_game(Object& canvas, gunCustom& mission, Rig& rig) {
     mission._go_Scope = scope.object();
 
     // Dragging anywhere left of the controls turns the view.
-    auto& pad = widget<engine::TouchPad>(in_game, "LookPad", {{0.0f, 0.0f}, {0.72f, 0.86f}}, {0, 0}, {0, 0});
+    auto& pad = widget<engine::TouchPad>(in_game, game::names::look_pad, {{0.0f, 0.0f}, {0.72f, 0.86f}}, {0, 0}, {0, 0});
     pad.button_name = "LeftTouchPad";
 
     Handle<gunCustom> m(mission);
-    auto& fire = button(in_game, "ShootButton", bottom_right, {-130, 140}, {170, 170}, "FIRE", {});
+    auto& fire = button(in_game, game::names::shoot_button, bottom_right, {-130, 140}, {170, 170}, "FIRE", {});
     mission._btn_shootButton = fire;
-    auto& breath = button(in_game, "HoldBreathButton", bottom_right, {-300, 90}, {130, 130}, "BREATH", {});
+    auto& breath = button(in_game, game::names::hold_breath_button, bottom_right, {-300, 90}, {130, 130}, "BREATH", {});
     wire_controls(rig.player, fire, breath, pad);
-    auto& zoom = widget<engine::Slider>(in_game, "ZoomSlider", bottom_centre, {-30, 60}, {420, 50});
+    auto& zoom = widget<engine::Slider>(in_game, game::names::zoom_slider, bottom_centre, {-30, 60}, {420, 50});
     zoom.whole_numbers = true;
     zoom.on_value_changed = [m](float) { m->SliderZooming(); };
     mission._sli_zoominglsider = zoom;
-    button(in_game, "PauseButton", top_right, {-60, -60}, {90, 90}, "II", [m] { m->Paused_Btn(); });
+    button(in_game, game::names::pause_button, top_right, {-60, -60}, {90, 90}, "II", [m] { m->Paused_Btn(); });
 
     MissionHud& readouts = build_hud_readouts(in_game, mission, rig.player.look);
     build_zoom_readout(in_game, zoom, readouts);
@@ -125,26 +126,26 @@ void build_in_game(Object& canvas, gunCustom& mission, Rig& rig) {
 
 void build_result_panels(Object& canvas, gunCustom& mission) {
     Handle<gunCustom> m(mission);
-    Object& paused = panel(canvas, "PausePanel", {0, 0, 0, 0.6f});
+    Object& paused = panel(canvas, game::names::pause_panel, {0, 0, 0, 0.6f});
     mission._panelPaused = paused;
     label(paused, "PausedTitle", top_centre, {0, -140}, {600, 80}, "PAUSED", 56);
-    button(paused, "ResumeButton", centre, {0, 80}, {300, 80}, "RESUME", [m] { m->Resume_btn(); });
+    button(paused, game::names::resume_button, centre, {0, 80}, {300, 80}, "RESUME", [m] { m->Resume_btn(); });
     button(paused, "PauseRestartButton", centre, {0, -20}, {300, 80}, "RESTART", [m] { m->Restart_Btn(); });
     button(paused, "PauseLevelsButton", centre, {0, -120}, {300, 80}, "LEVELS", [m] { m->LevelSelection_btn(); });
     button(paused, "PauseMainMenuButton", centre, {0, -220}, {300, 80}, "MAIN MENU", [m] { m->MainMenu_Btn(); });
 
-    Object& complete = panel(canvas, "LevelCompletePanel", {0.0f, 0.12f, 0.0f, 0.7f});
+    Object& complete = panel(canvas, game::names::level_complete_panel, {0.0f, 0.12f, 0.0f, 0.7f});
     mission._panellevelcomplete = complete;
     label(complete, "CompleteTitle", top_centre, {0, -80}, {800, 80}, "MISSION COMPLETE", 56);
     build_completion_score(complete, mission);
-    button(complete, "NextButton", centre, {0, -60}, {300, 80}, "NEXT", [m] { m->NextBtn(); });
+    button(complete, game::names::next_button, centre, {0, -60}, {300, 80}, "NEXT", [m] { m->NextBtn(); });
     button(complete, "CompleteRestartButton", centre, {0, -160}, {300, 80}, "REPLAY", [m] { m->Restart_Btn(); });
     button(complete, "CompleteMainMenuButton", centre, {0, -260}, {300, 80}, "MAIN MENU", [m] { m->MainMenu_Btn(); });
 
-    Object& failed = panel(canvas, "LevelFailedPanel", {0.15f, 0.0f, 0.0f, 0.7f});
+    Object& failed = panel(canvas, game::names::level_failed_panel, {0.15f, 0.0f, 0.0f, 0.7f});
     mission._panellevelfailed = failed;
     label(failed, "FailedTitle", top_centre, {0, -140}, {800, 80}, "MISSION FAILED", 56);
-    mission._t_YouKilledCivilian = label(failed, "FailReasonText", centre, {0, 60}, {900, 60}, "", 36);
+    mission._t_YouKilledCivilian = label(failed, game::names::fail_reason_text, centre, {0, 60}, {900, 60}, "", 36);
     build_failure_reason(failed, mission);
     button(failed, "FailedRestartButton", centre, {0, -60}, {300, 80}, "RETRY", [m] { m->Restart_Btn(); });
     button(failed, "FailedMainMenuButton", centre, {0, -160}, {300, 80}, "MAIN MENU", [m] { m->MainMenu_Btn(); });

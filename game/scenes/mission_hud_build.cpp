@@ -9,6 +9,7 @@
 #include "game/mission/MissionStars.h"
 #include "game/mission/gunCustom.h"
 #include "game/rifle/FPSController.h"
+#include "game/scenes/scene_names.h"
 #include "game/scenes/ui_build.h"
 
 namespace game {
@@ -92,7 +93,7 @@ MissionHud& build_hud_readouts(Object& in_game, gunCustom& mission, const engine
     auto& backdrop = widget<engine::Image>(in_game, "TimerBackdrop", top_centre, {0, -50}, {230, 92});
     backdrop.color = backdrop_colour;
     backdrop.raycast_target = false;
-    mission._t_Timmer = label(in_game, "TimerText", top_centre, {0, -40}, {260, 52}, "", 38);
+    mission._t_Timmer = label(in_game, game::names::timer_text, top_centre, {0, -40}, {260, 52}, "", 38);
     label(in_game, "TimerCaption", top_centre, {0, -80}, {260, 24}, "TIME LEFT", caption_font - 2.0f).color =
         caption_colour;
 
@@ -129,7 +130,7 @@ void build_completion_score(Object& complete, gunCustom& mission) {
     auto& coins = label(complete, "CoinsCaption", centre, {-170, 115}, {300, 60}, "COINS EARNED", 30);
     coins.align = engine::TextAlign::middle_right;
     coins.color = caption_colour;
-    auto& amount = label(complete, "WinAmountText", centre, {130, 115}, {220, 60}, "", 44);
+    auto& amount = label(complete, game::names::win_amount_text, centre, {130, 115}, {220, 60}, "", 44);
     amount.align = engine::TextAlign::middle_left;
     mission._txtWinAmountText = amount;
     stars._t_Accuracy = label(complete, "AccuracyText", centre, {-390, 45}, {380, 44}, "", 26);

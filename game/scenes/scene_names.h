@@ -94,4 +94,23 @@ inline constexpr const char* settings_back_button = "SettingsBackButton";
 inline constexpr const char* menu_backdrop = "MenuBackdrop";
 inline constexpr const char* backdrop_camera = "BackdropCamera";
 
+// --- level scene ---------------------------------------------------------------
+inline constexpr const char* in_game_panel = "InGamePanel";
+inline constexpr const char* ok_brief_button = "OkBriefButton";
+inline constexpr const char* level_failed_panel = "LevelFailedPanel";
+inline constexpr const char* level_complete_panel = "LevelCompletePanel";
+inline constexpr const char* briefing_panel = "BriefingPanel";
+inline constexpr const char* shoot_button = "ShootButton";
+inline constexpr const char* resume_button = "ResumeButton";
+inline constexpr const char* pause_panel = "PausePanel";
+inline constexpr const char* pause_button = "PauseButton";
+inline constexpr const char* timer_text = "TimerText";
+inline constexpr const char* look_pad = "LookPad";
+inline constexpr const char* hold_breath_button = "HoldBreathButton";
+inline constexpr const char* zoom_slider = "ZoomSlider";
+inline constexpr const char* next_button = "NextButton";
+inline constexpr const char* fail_reason_text = "FailReasonText";
+inline constexpr const char* win_amount_text = "WinAmountText";
+inline constexpr const char* brief_text = "BriefText";
+
 }  // namespace game::names

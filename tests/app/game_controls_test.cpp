@@ -14,6 +14,7 @@
 #include "game/mission/gunCustom.h"
 #include "game/progress/playerUtilityStore.h"
 #include "game/scenes/game_world.h"
+#include "game/scenes/scene_names.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ TEST_F(GameControlsTest, AutopilotPressesOkOnceItShowsAndSetsTheZoom) {
     app::BriefingAutopilot pilot(1);
     ASSERT_TRUE(fly(pilot));
     EXPECT_GT(world.frame_count(), 30u) << "OK shows only once the objective is typed";
-    EXPECT_TRUE(open("InGamePanel"));
-    EXPECT_FALSE(open("BriefingPanel"));
+    EXPECT_TRUE(open(game::names::in_game_panel));
+    EXPECT_FALSE(open(game::names::briefing_panel));
     EXPECT_TRUE(open("Scope"));
     EXPECT_FALSE(open("Crosshair"));
     EXPECT_FLOAT_EQ(world.find_first<gunCustom>()->_sli_zoominglsider->value(), 1.0f);
@@ -57,7 +58,7 @@ TEST_F(GameControlsTest, AutopilotPressesOkOnceItShowsAndSetsTheZoom) {
 TEST_F(GameControlsTest, ZoomStepZeroKeepsTheCrosshair) {
     app::BriefingAutopilot pilot(0);
     ASSERT_TRUE(fly(pilot));
-    EXPECT_TRUE(open("InGamePanel"));
+    EXPECT_TRUE(open(game::names::in_game_panel));
     EXPECT_TRUE(open("Crosshair"));
     EXPECT_FALSE(open("Scope"));
 }
@@ -67,9 +68,9 @@ TEST_F(GameControlsTest, AutopilotEndsTheMissionAsAsked) {
         app::Outcome outcome;
         const char* panel;
     };
-    for (const Case c : {Case{app::Outcome::complete, "LevelCompletePanel"}, Case{app::Outcome::time, "LevelFailedPanel"},
-                         Case{app::Outcome::bullets, "LevelFailedPanel"}, Case{app::Outcome::health, "LevelFailedPanel"},
-                         Case{app::Outcome::wrong_target, "LevelFailedPanel"}}) {
+    for (const Case c : {Case{app::Outcome::complete, game::names::level_complete_panel}, Case{app::Outcome::time, game::names::level_failed_panel},
+                         Case{app::Outcome::bullets, game::names::level_failed_panel}, Case{app::Outcome::health, game::names::level_failed_panel},
+                         Case{app::Outcome::wrong_target, game::names::level_failed_panel}}) {
         SCOPED_TRACE(c.panel);
         world.load_scene_now(1);
         runner.frame();  // the mission starts and hides the briefing's OK
@@ -114,15 +115,15 @@ TEST_F(GameControlsTest, TheScriptedShotFiresAtItsFrameAndOnlyWhenTheFireButtonS
 TEST_F(GameControlsTest, BackPausesAndResumesOnlyAMissionInPlay) {
     runner.run_frames(5);
     EXPECT_FALSE(app::press_back(world)) << "the briefing has no Back";
-    EXPECT_TRUE(open("BriefingPanel"));
+    EXPECT_TRUE(open(game::names::briefing_panel));
 
     app::BriefingAutopilot pilot(0);
     ASSERT_TRUE(fly(pilot));
     EXPECT_TRUE(app::press_back(world));
-    EXPECT_TRUE(open("PausePanel"));
+    EXPECT_TRUE(open(game::names::pause_panel));
     EXPECT_EQ(world.clock().time_scale(), 0.0f);
     EXPECT_TRUE(app::press_back(world));
-    EXPECT_TRUE(open("InGamePanel"));
+    EXPECT_TRUE(open(game::names::in_game_panel));
     EXPECT_EQ(world.clock().time_scale(), 1.0f);
 }
 
@@ -132,7 +133,7 @@ TEST_F(GameControlsTest, LosingFocusPausesAMissionInPlayOnce) {
     app::BriefingAutopilot pilot(0);
     ASSERT_TRUE(fly(pilot));
     EXPECT_TRUE(app::pause_running_mission(world));
-    EXPECT_TRUE(open("PausePanel"));
+    EXPECT_TRUE(open(game::names::pause_panel));
     EXPECT_FALSE(app::pause_running_mission(world)) << "a paused mission stays paused";
     EXPECT_EQ(world.clock().time_scale(), 0.0f);
 }

@@ -20,6 +20,7 @@
 #include "game/bullet/AS_BulletHiter.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
+#include "game/scenes/scene_names.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -151,9 +152,9 @@ struct ActionLevel : test::LevelFixture {
         load_level(level);
         camera = mission->_AS_ActionCamera.get();
         ASSERT_NE(camera, nullptr);
-        ASSERT_GT(seconds_until([&] { return active("OkBriefButton"); }), 0.0);
-        ASSERT_TRUE(ui.tap("OkBriefButton"));
-        ASSERT_TRUE(active("InGamePanel"));
+        ASSERT_GT(seconds_until([&] { return active(game::names::ok_brief_button); }), 0.0);
+        ASSERT_TRUE(ui.tap(game::names::ok_brief_button));
+        ASSERT_TRUE(active(game::names::in_game_panel));
     }
     engine::Camera& camera_on(const char* name) {
         engine::Object* o = world.find(name);
@@ -166,7 +167,7 @@ struct ActionLevel : test::LevelFixture {
 
 TEST_F(ActionLevel, PauseAndResumeOwnTheTimeScaleUntilAPresetSlowsTimeDuringThePause) {
     ASSERT_NO_FATAL_FAILURE(start_level());
-    ASSERT_TRUE(ui.tap("PauseButton"));
+    ASSERT_TRUE(ui.tap(game::names::pause_button));
     runner.run_seconds(1.0);
     EXPECT_EQ(world.clock().time_scale(), 0.0f);
 
@@ -179,7 +180,7 @@ TEST_F(ActionLevel, PauseAndResumeOwnTheTimeScaleUntilAPresetSlowsTimeDuringTheP
     runner.run_seconds(0.5);
     EXPECT_EQ(world.clock().time_scale(), 0.0f);
 
-    ASSERT_TRUE(ui.tap("ResumeButton"));
+    ASSERT_TRUE(ui.tap(game::names::resume_button));
     EXPECT_FALSE(camera->HaveAnotherTimeSytem);
     runner.run_seconds(0.5);
     EXPECT_FLOAT_EQ(world.clock().time_scale(), 1.0f);
@@ -198,7 +199,7 @@ TEST_F(ActionLevel, TakeoverSwitchesEveryOtherCameraAndListenerOffAndTheHandBack
     EXPECT_FALSE(camera_on("FPSCamera").enabled());
     EXPECT_FALSE(camera_on("GunView").enabled());
     EXPECT_FALSE(listener.enabled());
-    EXPECT_FALSE(active("InGamePanel"));
+    EXPECT_FALSE(active(game::names::in_game_panel));
 
     // Nothing else can bring a scope camera back during the takeover.
     camera_on("FPSCamera").set_enabled(true);
@@ -212,7 +213,7 @@ TEST_F(ActionLevel, TakeoverSwitchesEveryOtherCameraAndListenerOffAndTheHandBack
     EXPECT_TRUE(camera_on("GunView").enabled());
     EXPECT_TRUE(listener.enabled());
     EXPECT_FALSE(own().enabled());
-    EXPECT_TRUE(active("InGamePanel"));
+    EXPECT_TRUE(active(game::names::in_game_panel));
 }
 
 TEST_F(ActionLevel, ACameraAddedOrRemovedDuringTheTakeoverLeavesCamerasAsTheyAreButThePanelReturns) {
@@ -233,7 +234,7 @@ TEST_F(ActionLevel, ACameraAddedOrRemovedDuringTheTakeoverLeavesCamerasAsTheyAre
         ASSERT_GT(seconds_until([&] { return !taken_over(); }), 0.0);
         EXPECT_FALSE(camera_on("FPSCamera").enabled());
         EXPECT_FALSE(camera_on("GunView").enabled());
-        EXPECT_TRUE(active("InGamePanel"));
+        EXPECT_TRUE(active(game::names::in_game_panel));
     }
 }
 
@@ -243,7 +244,7 @@ TEST_F(ActionLevel, TheHandBackLeavesThePanelOffOnceTheMissionStoppedItsHealthLo
     mission->_b_stopDecreaseHealthRoutine = true;
     ASSERT_GT(seconds_until([&] { return !taken_over(); }), 0.0);
     EXPECT_TRUE(camera_on("FPSCamera").enabled());
-    EXPECT_FALSE(active("InGamePanel"));
+    EXPECT_FALSE(active(game::names::in_game_panel));
 }
 
 TEST_F(ActionLevel, TheFinalKillShotWithAPredictedKillGetsTheFirstPresetEveryOtherShotTheSecond) {

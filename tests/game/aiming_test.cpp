@@ -12,6 +12,7 @@
 #include "game/rifle/FPSController.h"
 #include "game/rifle/FPSInputController.h"
 #include "game/rifle/Gun.h"
+#include "game/scenes/scene_names.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -24,8 +25,8 @@ struct Aiming : test::LevelFixture {
     void start_play(float frames_per_second) {
         runner.set_real_step(1.0f / frames_per_second);
         load_level(1);
-        ASSERT_GT(seconds_until([&] { return active("OkBriefButton"); }), 0.0);
-        ASSERT_TRUE(ui.tap("OkBriefButton"));
+        ASSERT_GT(seconds_until([&] { return active(game::names::ok_brief_button); }), 0.0);
+        ASSERT_TRUE(ui.tap(game::names::ok_brief_button));
     }
     // Raises the scope to its first zoom step and lets the view narrow.
     void scope_up() {
@@ -56,7 +57,7 @@ TEST_F(Aiming, ADragTurnsTheViewByItsLengthAtAnyFrameRate) {
                                             (scoped ? rifle().ZoomFOVLists[1] * rifle().MouseSensitive * 0.016f
                                                     : rifle().MouseSensitive);
             const float before = look().rotationX;
-            ui.drag("LookPad", {0.0f, 0.0f}, {drag, 0.0f}, static_cast<int>(std::lround(0.25f * fps)));
+            ui.drag(game::names::look_pad, {0.0f, 0.0f}, {drag, 0.0f}, static_cast<int>(std::lround(0.25f * fps)));
             runner.run_seconds(1.0);
             EXPECT_NEAR(look().rotationX - before, drag * degrees_per_pixel, 1e-3f);
             EXPECT_NEAR(look().rotationXtemp - before, drag * degrees_per_pixel, 1e-3f);

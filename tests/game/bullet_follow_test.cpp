@@ -25,6 +25,7 @@
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
 #include "game/scenes/bullet_template.h"
+#include "game/scenes/scene_names.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -51,8 +52,8 @@ struct BulletFollow : test::LevelFixture {
         camera = mission->_AS_ActionCamera.get();
         ASSERT_NE(camera, nullptr);
         ASSERT_EQ(camera->ActionPresets.size(), 2u);
-        ASSERT_GT(seconds_until([&] { return active("OkBriefButton"); }), 0.0);
-        ASSERT_TRUE(ui.tap("OkBriefButton"));
+        ASSERT_GT(seconds_until([&] { return active(game::names::ok_brief_button); }), 0.0);
+        ASSERT_TRUE(ui.tap(game::names::ok_brief_button));
         bullet_template = game::build_bullet_template(world);
         Object& zone = world.scene().create_object("Target");
         zone.transform().set_position(muzzle() + aim() * target_distance);
@@ -92,7 +93,7 @@ struct BulletFollow : test::LevelFixture {
         Object* o = world.find(name);
         return o && o->get_component<engine::Camera>()->enabled();
     }
-    bool scope_shown() { return camera_enabled("FPSCamera") && camera_enabled("GunView") && active("InGamePanel"); }
+    bool scope_shown() { return camera_enabled("FPSCamera") && camera_enabled("GunView") && active(game::names::in_game_panel); }
 };
 
 TEST_F(BulletFollow, FinalKillShotSlowsToTheDetectionTheApproachAndTheHitThenEasesBack) {
@@ -105,7 +106,7 @@ TEST_F(BulletFollow, FinalKillShotSlowsToTheDetectionTheApproachAndTheHitThenEas
     EXPECT_FLOAT_EQ(scale(), 0.05f);
     EXPECT_FALSE(camera_enabled("FPSCamera"));
     EXPECT_FALSE(camera_enabled("GunView"));
-    EXPECT_FALSE(active("InGamePanel"));
+    EXPECT_FALSE(active(game::names::in_game_panel));
     EXPECT_FALSE(camera->object().get_component<engine::Camera>()->enabled());
     EXPECT_TRUE(rig->active_in_hierarchy());
     EXPECT_EQ(rig->get_component<engine::AnimationController>()->current_state(), "CustomBulletCam");
@@ -138,7 +139,7 @@ TEST_F(BulletFollow, FinalKillShotSlowsToTheDetectionTheApproachAndTheHitThenEas
     runner.run_seconds(12.0);
     EXPECT_FALSE(bullet);
     EXPECT_EQ(mission->EnimiesKilledThisLevel, 1);
-    EXPECT_TRUE(active("LevelCompletePanel"));
+    EXPECT_TRUE(active(game::names::level_complete_panel));
     EXPECT_FALSE(camera_enabled("FPSCamera"));
     EXPECT_FALSE(camera_enabled("GunView"));
     ASSERT_TRUE(rig);
@@ -222,7 +223,7 @@ TEST_F(BulletFollow, OrdinaryShotWithItsAnimationFollowsTheBulletWithTheActionCa
     EXPECT_TRUE(camera->cameraTemp);
     EXPECT_TRUE(camera->object().get_component<engine::Camera>()->enabled());
     EXPECT_FALSE(camera_enabled("FPSCamera"));
-    EXPECT_FALSE(active("InGamePanel"));
+    EXPECT_FALSE(active(game::names::in_game_panel));
     EXPECT_FLOAT_EQ(scale(), 0.5f);
 
     // Toward 0.015 as the target comes within the look-ahead ray, eased rather than set.

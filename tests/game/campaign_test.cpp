@@ -16,6 +16,7 @@
 #include "game/mission/gunCustom.h"
 #include "game/progress/playerUtilityStore.h"
 #include "game/scenes/game_world.h"
+#include "game/scenes/scene_names.h"
 
 namespace {
 
@@ -58,10 +59,10 @@ TEST_P(Campaign, TheBotCompletesTheLevelAndTheKillShotIsWorthWatching) {
     // The bullet counter runs one ahead of the bullets fired.
     const int bullets = mission ? mission->_i_ShootedBullets - 1 : 0;
     std::printf("level %2d: %s after %llu frames, %d bullets, bullet camera %.1f s from the shot to the impact\n",
-                level, world.find("LevelCompletePanel") ? "completed" : "not completed",
+                level, world.find(game::names::level_complete_panel) ? "completed" : "not completed",
                 static_cast<unsigned long long>(runner.frames_run()), bullets, to_impact);
     ASSERT_TRUE(ended);
-    EXPECT_NE(world.find("LevelCompletePanel"), nullptr) << "level " << level;
+    EXPECT_NE(world.find(game::names::level_complete_panel), nullptr) << "level " << level;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Campaign, ::testing::Range(1, 16));

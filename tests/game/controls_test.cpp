@@ -22,6 +22,7 @@
 #include "game/rifle/GunHanddle.h"
 #include "game/rifle/MouseLock.h"
 #include "game/scenes/player_rig.h"
+#include "game/scenes/scene_names.h"
 
 namespace {
 
@@ -238,15 +239,15 @@ struct WiredControls : Controls {
         Controls::SetUp();
         engine::Object& canvas = world.scene().create_object("Canvas");
         canvas.add_component<engine::Canvas>();
-        engine::Object& pad_object = world.scene().create_object("LookPad", &canvas);
+        engine::Object& pad_object = world.scene().create_object(game::names::look_pad, &canvas);
         auto& look_pad = pad_object.add_component<engine::TouchPad>();
         look_pad.anchor_min = {0.0f, 0.0f};
         look_pad.anchor_max = {0.7f, 1.0f};
         look_pad.size = {0.0f, 0.0f};
         look_pad.button_name = "Unwired";
-        auto& fire = world.scene().create_object("ShootButton", &canvas).add_component<engine::Button>();
+        auto& fire = world.scene().create_object(game::names::shoot_button, &canvas).add_component<engine::Button>();
         fire.anchor_min = fire.anchor_max = {0.9f, 0.3f};
-        auto& breath = world.scene().create_object("HoldBreathButton", &canvas).add_component<engine::Button>();
+        auto& breath = world.scene().create_object(game::names::hold_breath_button, &canvas).add_component<engine::Button>();
         breath.anchor_min = breath.anchor_max = {0.9f, 0.7f};
         game::wire_controls(rig, fire, breath, look_pad);
         ui = std::make_unique<engine::UiDriver>(runner);
@@ -255,7 +256,7 @@ struct WiredControls : Controls {
 };
 
 TEST_F(WiredControls, DraggingTheLookPadTurnsTheViewRightAndUp) {
-    ui->drag("LookPad", {0, 0}, {100, -50}, 10);
+    ui->drag(game::names::look_pad, {0, 0}, {100, -50}, 10);
     runner.run_frames(30);
     EXPECT_GT(look->rotationXtemp, 0.0f);
     EXPECT_GT(look->rotationYtemp, 0.0f);
@@ -265,7 +266,7 @@ TEST_F(WiredControls, DraggingTheLookPadTurnsTheViewRightAndUp) {
 }
 
 TEST_F(WiredControls, HoldBreathHoldsWhilePressedAndFireShootsTheCurrentRifle) {
-    const auto button_centre = ui->center_of("HoldBreathButton");
+    const auto button_centre = ui->center_of(game::names::hold_breath_button);
     ASSERT_TRUE(button_centre);
     in().put_finger(0, *button_centre);
     runner.run_frames(5);
@@ -278,7 +279,7 @@ TEST_F(WiredControls, HoldBreathHoldsWhilePressedAndFireShootsTheCurrentRifle) {
 
     runner.run_frames(20);  // past the rifle's fire rate since the start of the game clock
     ASSERT_EQ(current().gunState, 0);
-    ASSERT_TRUE(ui->tap("ShootButton"));
+    ASSERT_TRUE(ui->tap(game::names::shoot_button));
     EXPECT_EQ(current().gunState, 1);  // bolt-action cool-down after a shot
     EXPECT_EQ(current().AmmoIn, 0);
     EXPECT_GT(look->stunY, 5.0f);  // the shot's kick

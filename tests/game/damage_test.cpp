@@ -29,6 +29,7 @@
 #include "game/scenes/bullet_template.h"
 #include "game/scenes/game_world.h"
 #include "game/scenes/level_table.h"
+#include "game/scenes/scene_names.h"
 #include "game/scenes/target_body.h"
 #include "support/level_fixture.h"
 
@@ -350,7 +351,7 @@ TEST_F(LevelBodies, KillingTheTargetReportsTheKillAndTheLifetimeTotalAndComplete
     EXPECT_EQ(playerUtilityStore::GetTotalNoOfEnimiesKilled(), 5);
     EXPECT_TRUE(log.contains("This much killed : 5"));
     EXPECT_TRUE(animal.get_component<DamageManager>()->isDead);
-    const double took = seconds_until([&] { return active("LevelCompletePanel"); }, 4.0);
+    const double took = seconds_until([&] { return active(game::names::level_complete_panel); }, 4.0);
     EXPECT_NEAR(took, 2.0, 0.1);
 }
 
@@ -363,12 +364,12 @@ TEST_F(LevelBodies, KillingAWrongDinosaurFailsTheMissionWithItsReason) {
     EXPECT_EQ(animal.tag(), "pedestrian");
 
     shoot({0.0f, 2.0f, 0.0f}, body_centre(animal));
-    ASSERT_GT(seconds_until([&] { return active("LevelFailedPanel"); }, 2.0), 0.0);
-    const auto* reason = world.find("FailReasonText")->get_component<engine::Text>();
+    ASSERT_GT(seconds_until([&] { return active(game::names::level_failed_panel); }, 2.0), 0.0);
+    const auto* reason = world.find(game::names::fail_reason_text)->get_component<engine::Text>();
     EXPECT_EQ(reason->text, "You Killed The Wrong Dinosaur");
     EXPECT_TRUE(reason->enabled());
     EXPECT_EQ(mission->EnimiesKilledThisLevel, 0);
-    EXPECT_FALSE(active("LevelCompletePanel"));
+    EXPECT_FALSE(active(game::names::level_complete_panel));
 }
 
 }  // namespace

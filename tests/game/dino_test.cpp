@@ -34,6 +34,7 @@
 #include "game/scenes/bullet_template.h"
 #include "game/scenes/game_world.h"
 #include "game/scenes/level_table.h"
+#include "game/scenes/scene_names.h"
 #include "game/scenes/species_table.h"
 #include "game/scenes/target_body.h"
 #include "support/level_fixture.h"
@@ -466,7 +467,7 @@ TEST_F(LevelAnimals, AShotAnimalFallsAndLiesInItsBloodTargetOrWrongAlike) {
         const Object* pool = world.find("BloodPool");
         ASSERT_NE(pool, nullptr);
         EXPECT_EQ(pool->parent()->parent(), &root);
-        EXPECT_GE(seconds_until([&] { return active(target ? "LevelCompletePanel" : "LevelFailedPanel"); }, 4.0), 0.0);
+        EXPECT_GE(seconds_until([&] { return active(target ? game::names::level_complete_panel : game::names::level_failed_panel); }, 4.0), 0.0);
     }
 }
 

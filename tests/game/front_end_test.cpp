@@ -10,6 +10,7 @@
 #include "game/frontend/ConsentScript.h"
 #include "game/mission/AutoType.h"
 #include "game/mission/LevelManager.h"
+#include "game/scenes/scene_names.h"
 #include "support/front_end_fixture.h"
 
 namespace {
@@ -191,14 +192,14 @@ TEST_F(FrontEnd, ChoosingALevelAndStartingLoadsItThreeSecondsLater) {
     EXPECT_NEAR(took, 3.0, 0.05);
     runner.frame();
     EXPECT_EQ(world.find_first<LevelManager>()->_i_CurrentLevelNo, 2);
-    EXPECT_TRUE(active("BriefingPanel"));
+    EXPECT_TRUE(active(game::names::briefing_panel));
 }
 
 TEST_F(FrontEnd, StartingAMissionFromAPausedLevelLoadsIt) {
     playerUtilityStore::SetUnlockedLevelNo(3);
     load_level(1);
     mission->OpenInGamePanel();
-    ASSERT_TRUE(ui.tap("PauseButton"));
+    ASSERT_TRUE(ui.tap(game::names::pause_button));
     ASSERT_EQ(world.clock().time_scale(), 0.0f);
     ASSERT_TRUE(ui.tap("PauseLevelsButton"));
     ASSERT_TRUE(ui.tap(names::level_button(3)));

@@ -21,6 +21,7 @@
 #include "game/mission/MissionHud.h"
 #include "game/mission/MissionStars.h"
 #include "game/rifle/FPSController.h"
+#include "game/scenes/scene_names.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -179,17 +180,17 @@ TEST_F(Hud, TheFailurePanelSaysWhyTheMissionFailed) {
              auto* wrong = h.world.find_with_tag("pedestrian")->get_component<DamageManager>();
              wrong->ApplyDamage(wrong->hp, {}, 0.0f);
          },
-         "FailReasonText", "You Killed The Wrong Dinosaur"},
+         game::names::fail_reason_text, "You Killed The Wrong Dinosaur"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         play(1);
         c.fail(*this);
-        ASSERT_GT(seconds_until([&] { return active("LevelFailedPanel"); }, 10.0), 0.0);
+        ASSERT_GT(seconds_until([&] { return active(game::names::level_failed_panel); }, 10.0), 0.0);
         EXPECT_EQ(text_of(c.shown_text), c.reason);
         // One reason line, never two.
         EXPECT_TRUE(shown(c.shown_text));
-        EXPECT_EQ(int(shown("FailCauseText")) + int(shown("FailReasonText")), 1);
+        EXPECT_EQ(int(shown("FailCauseText")) + int(shown(game::names::fail_reason_text)), 1);
     }
 }
 
@@ -207,14 +208,14 @@ TEST_F(Hud, TheLastBulletKillingTheLastTargetShowsOnlyTheCompletion) {
     bool failure_seen = false;
     const bool completed = runner.run_until(
         [&] {
-            failure_seen = failure_seen || active("LevelFailedPanel");
-            return active("LevelCompletePanel");
+            failure_seen = failure_seen || active(game::names::level_failed_panel);
+            return active(game::names::level_complete_panel);
         },
         60 * 120);
     EXPECT_TRUE(completed);
     EXPECT_FALSE(failure_seen);
     runner.run_seconds(5.0);
-    EXPECT_FALSE(active("LevelFailedPanel"));
+    EXPECT_FALSE(active(game::names::level_failed_panel));
     EXPECT_FALSE(events.find("Level Failed : 4"));
 }
 
@@ -235,13 +236,13 @@ TEST_F(Hud, AFailureWaitsForTheResultOfTheBulletStillFlying) {
         bool failed_in_flight = false;
         runner.run_until(
             [&] {
-                failed_in_flight = failed_in_flight || (active("LevelFailedPanel") && bullet_flying());
-                return active("LevelCompletePanel") || active("LevelFailedPanel");
+                failed_in_flight = failed_in_flight || (active(game::names::level_failed_panel) && bullet_flying());
+                return active(game::names::level_complete_panel) || active(game::names::level_failed_panel);
             },
             60 * 120);
         EXPECT_FALSE(failed_in_flight);
-        EXPECT_EQ(active("LevelCompletePanel"), on_target);
-        EXPECT_EQ(active("LevelFailedPanel"), !on_target);
+        EXPECT_EQ(active(game::names::level_complete_panel), on_target);
+        EXPECT_EQ(active(game::names::level_failed_panel), !on_target);
         if (!on_target) {
             EXPECT_EQ(text_of("FailCauseText"), "Time Ran Out");
         }
@@ -279,9 +280,9 @@ TEST_F(Hud, TheCompletionPanelShowsCoinsAndStarsAndKeepsTheBestOfTheLevel) {
     ASSERT_NE(head, nullptr);
     ASSERT_TRUE(bot.aim_at(head->object()));
     ASSERT_TRUE(bot.fire());
-    ASSERT_GT(seconds_until([&] { return active("LevelCompletePanel"); }, 120.0), 0.0);
+    ASSERT_GT(seconds_until([&] { return active(game::names::level_complete_panel); }, 120.0), 0.0);
     EXPECT_EQ(mission->_i_HeadShotKills, 1);
-    EXPECT_EQ(text_of("WinAmountText"), "700");
+    EXPECT_EQ(text_of(game::names::win_amount_text), "700");
     EXPECT_EQ(text_of("CoinsCaption"), "COINS EARNED");
     EXPECT_EQ(text_of("StarsText"), "\u2605 \u2605 \u2605");
     EXPECT_EQ(text_of("AccuracyText"), "ACCURACY 100%");
@@ -291,7 +292,7 @@ TEST_F(Hud, TheCompletionPanelShowsCoinsAndStarsAndKeepsTheBestOfTheLevel) {
     play(3, [](gunCustom& m) { m._f_ThisLevelgivenTime = 40.0f; });
     for (int shot = 0; shot < 3; ++shot) mission->ShowRemainingBullets();
     mission->SetNoOfEnimiesKilledThisLevel(1);
-    ASSERT_GT(seconds_until([&] { return active("LevelCompletePanel"); }), 0.0);
+    ASSERT_GT(seconds_until([&] { return active(game::names::level_complete_panel); }), 0.0);
     EXPECT_EQ(text_of("StarsText"), "\u2605 \u2605 \u2606");  // the time star only
     EXPECT_EQ(text_of("AccuracyText"), "ACCURACY 33%");
     EXPECT_EQ(text_of("BestStarsText"), "BEST \u2605 \u2605 \u2605");

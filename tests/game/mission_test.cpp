@@ -13,6 +13,7 @@
 #include "game/frontend/PanelManager.h"
 #include "game/mission/LevelManager.h"
 #include "game/mission/LevelSelector.h"
+#include "game/scenes/scene_names.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -26,36 +27,36 @@ std::string text_of(engine::World& world, const char* name) {
 
 struct Mission : LevelFixture {
     void start_play() {
-        ASSERT_GT(seconds_until([&] { return active("OkBriefButton"); }), 0.0);
-        ASSERT_TRUE(ui.tap("OkBriefButton"));
+        ASSERT_GT(seconds_until([&] { return active(game::names::ok_brief_button); }), 0.0);
+        ASSERT_TRUE(ui.tap(game::names::ok_brief_button));
     }
 };
 
 TEST_F(Mission, BriefingTypesTheObjectiveThenRevealsOkWhichStartsTheTimer) {
     load_level(13);
-    EXPECT_TRUE(active("BriefingPanel"));
-    EXPECT_FALSE(active("OkBriefButton"));
-    EXPECT_FALSE(ui.tap("OkBriefButton"));  // hidden until the text is complete
+    EXPECT_TRUE(active(game::names::briefing_panel));
+    EXPECT_FALSE(active(game::names::ok_brief_button));
+    EXPECT_FALSE(ui.tap(game::names::ok_brief_button));  // hidden until the text is complete
     std::string shown_when_ok;
     const double took = seconds_until([&] {
-        if (!active("OkBriefButton")) return false;
-        shown_when_ok = text_of(world, "BriefText");
+        if (!active(game::names::ok_brief_button)) return false;
+        shown_when_ok = text_of(world, game::names::brief_text);
         return true;
     });
     EXPECT_EQ(shown_when_ok, "Kill The Spinosaurus ");
     EXPECT_EQ(shown_when_ok.size(), 21u);
     EXPECT_NEAR(took, 21 * 0.05, 0.04);
 
-    ASSERT_TRUE(ui.tap("OkBriefButton"));
-    EXPECT_TRUE(active("InGamePanel"));
-    EXPECT_FALSE(active("BriefingPanel"));
+    ASSERT_TRUE(ui.tap(game::names::ok_brief_button));
+    EXPECT_TRUE(active(game::names::in_game_panel));
+    EXPECT_FALSE(active(game::names::briefing_panel));
     EXPECT_TRUE(mission->has_routine("ShowRemainingTime"));
 }
 
 TEST_F(Mission, BriefingOfLevelThreeKeepsTheSpaceAfterTheLineBreak) {
     load_level(3);
-    seconds_until([&] { return active("OkBriefButton"); });
-    EXPECT_EQ(text_of(world, "BriefText"), "Shoot a Ankylosaurus\n And Aim For The Head");
+    seconds_until([&] { return active(game::names::ok_brief_button); });
+    EXPECT_EQ(text_of(world, game::names::brief_text), "Shoot a Ankylosaurus\n And Aim For The Head");
 }
 
 TEST_F(Mission, BulletCounterDisablesFireOnTheLastBulletAndFailsLater) {
@@ -69,7 +70,7 @@ TEST_F(Mission, BulletCounterDisablesFireOnTheLastBulletAndFailsLater) {
     EXPECT_EQ(shown, (std::vector<std::string>{"1/3", "2/3", "3/3"}));
     EXPECT_FALSE(mission->_btn_shootButton->interactable);
     EXPECT_NEAR(mission->_img_RemainingBullets->fill_amount(), 0.0f, 1e-6f);
-    const double took = seconds_until([&] { return active("LevelFailedPanel"); });
+    const double took = seconds_until([&] { return active(game::names::level_failed_panel); });
     EXPECT_NEAR(took, 2.5, 0.05);
     EXPECT_TRUE(events.find("Level Failed : 1"));
 }
@@ -79,8 +80,8 @@ TEST_F(Mission, AnOpenCompletionPanelPreventsTheOutOfBulletsFailure) {
     mission->ShowRemainingBullets();
     mission->OpenLevelCompletedScreen();
     runner.run_seconds(3.0);
-    EXPECT_TRUE(active("LevelCompletePanel"));
-    EXPECT_FALSE(active("LevelFailedPanel"));
+    EXPECT_TRUE(active(game::names::level_complete_panel));
+    EXPECT_FALSE(active(game::names::level_failed_panel));
 }
 
 TEST_F(Mission, BulletImageIsFullAtEightOrMoreLeft) {
@@ -97,10 +98,10 @@ TEST_F(Mission, TimerCountsDownInMinutesAndSecondsAndFailsAtZero) {
     load_level(2, [](gunCustom& m) { m._f_ThisLevelgivenTime = 125.0f; });
     start_play();
     runner.run_seconds(1.0);
-    EXPECT_EQ(text_of(world, "TimerText"), "02 : 04");
+    EXPECT_EQ(text_of(world, game::names::timer_text), "02 : 04");
     runner.run_seconds(1.0);
-    EXPECT_EQ(text_of(world, "TimerText"), "02 : 03");
-    const double took = seconds_until([&] { return active("LevelFailedPanel"); }, 200.0);
+    EXPECT_EQ(text_of(world, game::names::timer_text), "02 : 03");
+    const double took = seconds_until([&] { return active(game::names::level_failed_panel); }, 200.0);
     EXPECT_NEAR(took, 123.0, 0.1);
     EXPECT_EQ(mission->_t_Timmer->text, "00 : 00");
 }
@@ -112,8 +113,8 @@ TEST_F(Mission, OneHealthChainDropsHealthAtOnceAndFailsFiveSecondsLater) {
     EXPECT_GE(mission->_f_currentHealth, 1.0f);
     EXPECT_LE(mission->_f_currentHealth, 50.0f);
     EXPECT_NEAR(mission->_img_healthBar->fill_amount(), mission->_f_currentHealth / 100.0f, 1e-5f);
-    EXPECT_FALSE(active("LevelFailedPanel"));
-    const double took = seconds_until([&] { return active("LevelFailedPanel"); });
+    EXPECT_FALSE(active(game::names::level_failed_panel));
+    const double took = seconds_until([&] { return active(game::names::level_failed_panel); });
     EXPECT_NEAR(took, 5.0, 0.05);
     EXPECT_TRUE(mission->isDead);
     EXPECT_FALSE(mission->has_routine("DecreaseHealth"));
@@ -125,7 +126,7 @@ TEST_F(Mission, TwoHealthChainsFailAtTheSecondLoss) {
     mission->StartDecreasingHwealthNow();
     runner.run_seconds(1.0);
     mission->StartDecreasingHwealthNow();
-    EXPECT_TRUE(active("LevelFailedPanel"));
+    EXPECT_TRUE(active(game::names::level_failed_panel));
 }
 
 TEST_F(Mission, ReachingTheKillTargetStopsEveryHealthChain) {
@@ -135,7 +136,7 @@ TEST_F(Mission, ReachingTheKillTargetStopsEveryHealthChain) {
     mission->SetNoOfEnimiesKilledThisLevel(2);
     EXPECT_FALSE(mission->has_routine("DecreaseHealth"));
     runner.run_seconds(6.0);
-    EXPECT_TRUE(active("LevelCompletePanel"));
+    EXPECT_TRUE(active(game::names::level_complete_panel));
     EXPECT_FALSE(mission->isDead);
 }
 
@@ -145,10 +146,10 @@ TEST_F(Mission, CompletionPaysUnlocksAndReports) {
     load_level(3, [](gunCustom& m) { m._i_WinAmount = 500; });
     start_play();
     mission->SetNoOfEnimiesKilledThisLevel(1);
-    EXPECT_NEAR(seconds_until([&] { return active("LevelCompletePanel"); }), 2.0, 0.05);
+    EXPECT_NEAR(seconds_until([&] { return active(game::names::level_complete_panel); }), 2.0, 0.05);
     EXPECT_EQ(playerUtilityStore::GetTotalCoinsYouHave(), 1700);
     EXPECT_EQ(playerUtilityStore::GetUnlockedLevelNo(), 4);
-    EXPECT_EQ(text_of(world, "WinAmountText"), "500");
+    EXPECT_EQ(text_of(world, game::names::win_amount_text), "500");
     ASSERT_TRUE(events.find("Level Completed : 3"));
     const auto* progression = events.find_last("LevelProgression");
     ASSERT_TRUE(progression);
@@ -196,11 +197,11 @@ TEST_F(Mission, AFailureWhileTheCompletionIsOnItsWayShowsNothing) {
         bool failure_seen = false;
         for (int frame = 0; frame < 70; ++frame) {
             runner.frame();
-            failure_seen = failure_seen || active("LevelFailedPanel");
+            failure_seen = failure_seen || active(game::names::level_failed_panel);
         }
         EXPECT_FALSE(failure_seen);
         EXPECT_FALSE(events.find("Level Failed : 1"));
-        EXPECT_TRUE(active("LevelCompletePanel"));
+        EXPECT_TRUE(active(game::names::level_complete_panel));
     }
 }
 
@@ -209,7 +210,7 @@ TEST_F(Mission, ASecondFailureShowsNothingAgain) {
     start_play();
     mission->StartDecreasingHwealthNow();
     runner.run_seconds(3.5);  // time runs out first
-    ASSERT_TRUE(active("LevelFailedPanel"));
+    ASSERT_TRUE(active(game::names::level_failed_panel));
     runner.run_seconds(3.0);  // then the health chain reaches zero
     EXPECT_TRUE(mission->isDead);
     EXPECT_EQ(events.count("Level Failed : 1"), 1u);
@@ -220,32 +221,32 @@ TEST_F(Mission, WrongTargetFailureShowsTheReasonWithoutAdsOrEvents) {
     load_level(1);
     start_play();
     mission->LevelFailed(false);
-    EXPECT_TRUE(active("LevelFailedPanel"));
+    EXPECT_TRUE(active(game::names::level_failed_panel));
     EXPECT_TRUE(mission->_t_YouKilledCivilian->enabled());
     EXPECT_EQ(events.count("Level Failed : 1"), 0u);
     runner.run_seconds(1.05);
-    EXPECT_FALSE(active("InGamePanel"));
+    EXPECT_FALSE(active(game::names::in_game_panel));
 }
 
 TEST_F(Mission, PauseFreezesScaledTimeAndFlipsTheActionCameraFlag) {
     load_level(1);
     start_play();
     runner.run_seconds(1.0);
-    const std::string before = text_of(world, "TimerText");
+    const std::string before = text_of(world, game::names::timer_text);
     mission->StartDecreasingHwealthNow();
     const float health = mission->_f_currentHealth;
-    ASSERT_TRUE(ui.tap("PauseButton"));
-    EXPECT_TRUE(active("PausePanel"));
+    ASSERT_TRUE(ui.tap(game::names::pause_button));
+    EXPECT_TRUE(active(game::names::pause_panel));
     EXPECT_EQ(world.clock().time_scale(), 0.0f);
     EXPECT_TRUE(mission->_AS_ActionCamera->HaveAnotherTimeSytem);
     runner.run_seconds(10.0);
     EXPECT_EQ(mission->_t_Timmer->text, before);
     EXPECT_EQ(mission->_f_currentHealth, health);
     EXPECT_FALSE(mission->isDead);
-    ASSERT_TRUE(ui.tap("ResumeButton"));
+    ASSERT_TRUE(ui.tap(game::names::resume_button));
     EXPECT_EQ(world.clock().time_scale(), 1.0f);
     EXPECT_FALSE(mission->_AS_ActionCamera->HaveAnotherTimeSytem);
-    EXPECT_TRUE(active("InGamePanel"));
+    EXPECT_TRUE(active(game::names::in_game_panel));
 }
 
 TEST_F(Mission, PauseShowsTheInterstitialThenTheLargeBannerInRealTimeAndResumeHidesIt) {
@@ -259,7 +260,7 @@ TEST_F(Mission, PauseShowsTheInterstitialThenTheLargeBannerInRealTimeAndResumeHi
     load_level(1);
     start_play();
     ad_calls.clear_calls();
-    ASSERT_TRUE(ui.tap("PauseButton"));
+    ASSERT_TRUE(ui.tap(game::names::pause_button));
     ASSERT_EQ(ad_calls.count(engine::AdOperation::show_interstitial), 1u);
     const double paused_at = now();
     ASSERT_GT(seconds_until([&] { return ad_calls.count(engine::AdOperation::show_banner) > 0; }, 2.0), 0.0);
@@ -268,7 +269,7 @@ TEST_F(Mission, PauseShowsTheInterstitialThenTheLargeBannerInRealTimeAndResumeHi
     EXPECT_EQ(shown.slot, engine::BannerSlot::large);
     EXPECT_EQ(shown.size.width, 300);
     EXPECT_EQ(world.clock().time_scale(), 0.0f);
-    ASSERT_TRUE(ui.tap("ResumeButton"));
+    ASSERT_TRUE(ui.tap(game::names::resume_button));
     EXPECT_EQ(AdsWrapper::Instance()->currentBanner(), CurrentBanner::Nothing);
 }
 

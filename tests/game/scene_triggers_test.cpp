@@ -26,6 +26,7 @@
 #include "game/actors/SmartDeadbodySkin.h"
 #include "game/actors/SmartEnemySkin.h"
 #include "game/scenes/game_world.h"
+#include "game/scenes/scene_names.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -250,7 +251,7 @@ TEST_F(Contact, EverySeparateCollisionOfThePlayerStartsAnotherDrain) {
     runner.run_seconds(1.0);
     EXPECT_EQ(log.count("Player collided with"), 2u);
     EXPECT_LE(mission->_f_currentHealth, 0.0f);
-    EXPECT_GT(seconds_until([&] { return active("LevelFailedPanel"); }, 5.0), 0.0);
+    EXPECT_GT(seconds_until([&] { return active(game::names::level_failed_panel); }, 5.0), 0.0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/actors/Spinner.h"
 #include "game/mission/LevelEventsRelay.h"
 #include "game/mission/LevelWiseCustomization.h"
+#include "game/scenes/scene_names.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -23,8 +24,8 @@ using engine::Vec3;
 struct SetPieces : test::LevelFixture {
     void start(int level) {
         load_level(level);
-        ASSERT_GT(seconds_until([&] { return active("OkBriefButton"); }), 0.0);
-        ASSERT_TRUE(ui.tap("OkBriefButton"));
+        ASSERT_GT(seconds_until([&] { return active(game::names::ok_brief_button); }), 0.0);
+        ASSERT_TRUE(ui.tap(game::names::ok_brief_button));
     }
     // The mission hears its first shot, as the rifle's bullet counter tells it.
     void first_shot() { mission->_i_ShootedBullets += 1; }
@@ -52,7 +53,7 @@ TEST_F(SetPieces, TheAlertedPoacherTurnsFiresBackAndWearsTheHealthDown) {
     runner.run_seconds(5.0);
     EXPECT_TRUE(animator.get_bool("idleshooting"));
     EXPECT_GT(gun.shots_fired, 0);
-    EXPECT_TRUE(active("LevelFailedPanel"));
+    EXPECT_TRUE(active(game::names::level_failed_panel));
 }
 
 TEST_F(SetPieces, AShotPoacherFallsAndIsNoKill) {
@@ -63,7 +64,7 @@ TEST_F(SetPieces, AShotPoacherFallsAndIsNoKill) {
     runner.run_seconds(1.0);
     EXPECT_TRUE(poacher.object().get_component<engine::AnimationController>()->get_bool("death"));
     EXPECT_EQ(mission->EnimiesKilledThisLevel, 0);
-    EXPECT_FALSE(active("LevelFailedPanel"));
+    EXPECT_FALSE(active(game::names::level_failed_panel));
 }
 
 TEST_F(SetPieces, TheHerdersWalkUntilTheShotFreezesThem) {

@@ -17,6 +17,7 @@
 #include "game/scenes/level_table.h"
 #include "game/rifle/HitMarker.h"
 #include "engine/prefs/scoped_prefs.h"
+#include "game/scenes/scene_names.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST_F(Shot, TheFinalKillIsFollowedInSlowMotionAndCompletesTheMission) {
     auto* body = target()->get_component<DamageManager>();
     ASSERT_GT(seconds_until([&] { return body->hp <= 0; }, 120.0), 0.0);
     EXPECT_EQ(mission->EnimiesKilledThisLevel, 1);
-    EXPECT_GT(seconds_until([&] { return active("LevelCompletePanel"); }, 30.0), 0.0);
+    EXPECT_GT(seconds_until([&] { return active(game::names::level_complete_panel); }, 30.0), 0.0);
     const float slowest = *std::min_element(scales.begin(), scales.end());
     EXPECT_NEAR(slowest, 0.03f, 0.005f);
     // 0.05 at the detection, down to 0.03 on the last stretch, 0.1 at the hit.
@@ -68,7 +69,7 @@ TEST_F(Shot, AShotThatLeavesTargetsStandingKeepsNormalTime) {
     runner.set_input_script({});
     EXPECT_EQ(mission->EnimiesKilledThisLevel, 1);
     EXPECT_FLOAT_EQ(slowest, 1.0f);
-    EXPECT_FALSE(active("LevelCompletePanel"));
+    EXPECT_FALSE(active(game::names::level_complete_panel));
 }
 
 // With one kill left, the corpse of the first kill under the crosshair is no
@@ -85,7 +86,7 @@ TEST_F(Shot, AShotAtTheCorpseOfAnEarlierKillIsNotStagedAsTheLastKill) {
     ASSERT_TRUE(bot.fire());
     ASSERT_GT(seconds_until([&] { return corpse->isDead; }, 10.0), 0.0);
     // The body lies still and the rifle is ready again.
-    ASSERT_GT(seconds_until([&] { return active("ShootButton") && active("InGamePanel"); }, 10.0), 0.0);
+    ASSERT_GT(seconds_until([&] { return active(game::names::shoot_button) && active(game::names::in_game_panel); }, 10.0), 0.0);
     runner.run_seconds(3.0);
 
     engine::LogCapture log;
@@ -98,7 +99,7 @@ TEST_F(Shot, AShotAtTheCorpseOfAnEarlierKillIsNotStagedAsTheLastKill) {
     EXPECT_FALSE(log.contains("yei final goli thi"));
     EXPECT_FLOAT_EQ(slowest, 1.0f);
     EXPECT_TRUE(world.find("FPSCamera")->get_component<engine::Camera>()->enabled());
-    EXPECT_TRUE(active("InGamePanel"));
+    EXPECT_TRUE(active(game::names::in_game_panel));
     EXPECT_EQ(mission->EnimiesKilledThisLevel, 1);
 }
 
@@ -126,14 +127,14 @@ TEST_F(Shot, ShootingTheWrongDinosaurFailsTheMission) {
     auto* zone = wrong->get_component_in_children<Hit_Body>();
     ASSERT_TRUE(bot.aim_at(zone->object()));
     ASSERT_TRUE(bot.fire());
-    ASSERT_GT(seconds_until([&] { return active("LevelFailedPanel"); }, 30.0), 0.0);
+    ASSERT_GT(seconds_until([&] { return active(game::names::level_failed_panel); }, 30.0), 0.0);
     EXPECT_EQ(mission->_t_YouKilledCivilian->text, "You Killed The Wrong Dinosaur");
 }
 
 TEST_F(Shot, TheBotPlaysLevelOneFromTheBriefingToTheCompletionPanel) {
     load_level(1);
     EXPECT_TRUE(bot.play_mission());
-    EXPECT_TRUE(active("LevelCompletePanel"));
+    EXPECT_TRUE(active(game::names::level_complete_panel));
     EXPECT_EQ(playerUtilityStore::GetUnlockedLevelNo(), 2);
 }
 
@@ -175,7 +176,7 @@ TEST(ShotInTheValley, TheBotPlaysLevelOneToTheCompletionPanel) {
         }
     EXPECT_EQ(grounded, expected);
     EXPECT_TRUE(bot.play_mission());
-    EXPECT_NE(world.find("LevelCompletePanel"), nullptr);
+    EXPECT_NE(world.find(game::names::level_complete_panel), nullptr);
     // The game's chatter aside, a whole mission writes no error and no warning.
     for (const engine::LogLine& line : log.lines())
         if (line.channel == engine::LogChannel::engine && line.level != engine::LogLevel::info) ADD_FAILURE() << line.text;
