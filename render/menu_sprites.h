@@ -3,7 +3,7 @@
 // lit and unlit stars, the button icons (play, rifle, gear, more, power,
 // arrows), the splash's reticle logo and the shade behind the main menu's
 // buttons. White pictures (icons, shade) take their colour from the image's
-// tint. ("button_glow", a soft frame of any shape, is drawn, not painted.)
+// tint. (A glow, a soft frame of any shape, is an image style, drawn, not painted.)
 
 #include <string_view>
 #include <vector>

@@ -150,10 +150,4 @@ GLuint Sprites::texture(std::string_view name) {
     return t;
 }
 
-engine::Color Sprites::base_color(std::string_view name) {
-    if (name == "health") return {0.85f, 0.16f, 0.12f, 1.0f};
-    if (name == "bullets") return {0.93f, 0.76f, 0.34f, 1.0f};
-    return {1.0f, 1.0f, 1.0f, 1.0f};
-}
-
 }  // namespace render

@@ -1,9 +1,9 @@
 #pragma once
 // The interface sprites the renderer paints itself, by the names the scenes
 // give images: the rifle scope (a black vignette with its reticle), the
-// crosshair, the level lock, the hit marker and the front end's pictures (menu_sprites.h). Sprites without a picture
-// draw as tinted rectangles in the colour their name calls for. Each picture is painted and
-// uploaded (with its mipmaps, made here) the first time it is asked for.
+// crosshair, the level lock, the hit marker and the front end's pictures
+// (menu_sprites.h). A name is only a picture's name: how an image is laid
+// out is its own Style field. Each picture is painted and uploaded (with its mipmaps, made here) the first time it is asked for.
 
 #include <array>
 #include <functional>
@@ -25,8 +25,6 @@ public:
 
     // The sprite's texture, or 0 for a sprite drawn as a plain rectangle.
     GLuint texture(std::string_view name);
-    // The colour the sprite's own pixels would have: the image's tint multiplies it.
-    static engine::Color base_color(std::string_view name);
 
 private:
     // scope, crosshair, lock, hitmarker; 0 until first asked for.

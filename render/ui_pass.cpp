@@ -65,14 +65,15 @@ void UiPass::draw(engine::World& world) {
 }
 
 void UiPass::draw_image(const engine::Image& image, const engine::Rect& r) {
-    const engine::Color color = times(Sprites::base_color(image.sprite), image.color);
+    const engine::Color color = image.color;
     if (color.a <= 0.0f) return;
-    if (image.sprite == "scope") {
-        draw_scope(r, color);
+    using Style = engine::Image::Style;
+    if (image.style == Style::scope) {
+        draw_scope(r, color, sprites_.texture(image.sprite));
         return;
     }
     const GLuint texture = sprites_.texture(image.sprite);
-    if (texture && image.sprite == "lock") {
+    if (texture && image.style == Style::badge) {
         // Dims the locked button and shows the padlock in its own colours.
         batch_.rect(r, color);
         const float side = std::min(r.width, r.height) * 0.6f;
@@ -80,7 +81,7 @@ void UiPass::draw_image(const engine::Image& image, const engine::Rect& r) {
                         {1, 1, 1, std::min(1.0f, color.a + 0.3f)}, texture, UiFill::texture);
         return;
     }
-    if (image.sprite == "button_glow") {
+    if (image.style == Style::glow) {
         // A soft frame round the image's rectangle, as thick on every side whatever its shape.
         for (int ring = 0; ring < 4; ++ring) {
             const float out = 3.0f * static_cast<float>(ring);
@@ -89,7 +90,7 @@ void UiPass::draw_image(const engine::Image& image, const engine::Rect& r) {
         }
         return;
     }
-    if (texture && image.sprite == "crosshair") {
+    if (texture && image.style == Style::square) {
         const float side = std::min(r.width, r.height);
         batch_.textured({r.center().x - side * 0.5f, r.center().y - side * 0.5f, side, side}, {0, 0}, {1, 1}, color,
                         texture, UiFill::texture);
@@ -146,8 +147,8 @@ void UiPass::draw_filled(const engine::Image& image, const engine::Rect& r, engi
 std::optional<engine::Rect> UiPass::scope_lens(engine::Vec2 screen) const {
     for (const engine::Widget* w : widgets_) {
         const auto* image = dynamic_cast<const engine::Image*>(w);
-        if (!image || image->sprite != "scope") continue;
-        if (times(Sprites::base_color(image->sprite), image->color).a < 0.999f) continue;
+        if (!image || image->style != engine::Image::Style::scope) continue;
+        if (image->color.a < 0.999f) continue;
         const engine::Rect r = w->screen_rect(screen);
         if (r.x > 0.5f || r.y > 0.5f || r.x + r.width < screen.x - 0.5f || r.y + r.height < screen.y - 0.5f) continue;
         // As draw_scope lays it out.
@@ -157,7 +158,7 @@ std::optional<engine::Rect> UiPass::scope_lens(engine::Vec2 screen) const {
     return std::nullopt;
 }
 
-void UiPass::draw_scope(const engine::Rect& r, engine::Color tint) {
+void UiPass::draw_scope(const engine::Rect& r, engine::Color tint, GLuint lens_picture) {
     // The lens stays round on any screen; the rest of the image is the scope's black tube.
     const float side = std::min(r.width, r.height);
     const engine::Rect lens{r.center().x - side * 0.5f, r.center().y - side * 0.5f, side, side};
@@ -166,7 +167,7 @@ void UiPass::draw_scope(const engine::Rect& r, engine::Color tint) {
     batch_.rect({lens.x + side, r.y, r.x + r.width - lens.x - side, r.height}, black);
     batch_.rect({lens.x, r.y, side, lens.y - r.y}, black);
     batch_.rect({lens.x, lens.y + side, side, r.y + r.height - lens.y - side}, black);
-    batch_.textured(lens, {0, 0}, {1, 1}, tint, sprites_.texture("scope"), UiFill::texture);
+    batch_.textured(lens, {0, 0}, {1, 1}, tint, lens_picture, lens_picture ? UiFill::texture : UiFill::solid);
 }
 
 void UiPass::draw_button(const engine::Button& button, const engine::Rect& r) {

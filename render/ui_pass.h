@@ -35,7 +35,7 @@ private:
     void draw_image(const engine::Image& image, const engine::Rect& r);
     void draw_button(const engine::Button& button, const engine::Rect& r);
     void draw_slider(const engine::Slider& slider, const engine::Rect& r);
-    void draw_scope(const engine::Rect& r, engine::Color tint);
+    void draw_scope(const engine::Rect& r, engine::Color tint, GLuint lens_picture);
     void draw_filled(const engine::Image& image, const engine::Rect& r, engine::Color color, GLuint texture);
 
     std::vector<engine::Widget*> widgets_;

@@ -12,8 +12,17 @@ class Image : public Widget {
     ENGINE_COMPONENT(Image)
 public:
     enum class FillMethod { none, horizontal, vertical, radial360 };
+    // How the picture is laid into the rectangle: stretched over it (filled
+    // by the fill method), kept square in its middle (a cross hair, a marker),
+    // as a badge (the rectangle dimmed, the picture square on top: a lock),
+    // as a soft frame round it (a glow), or as a scope (a round lens in the
+    // middle, the rest the tube's black).
+    enum class Style { stretch, square, badge, glow, scope };
 
+    // The picture, by the name the renderer paints it under; empty for a
+    // plain rectangle in `color`.
     std::string sprite;
+    Style style = Style::stretch;
     FillMethod fill_method = FillMethod::none;
 
     float fill_amount() const { return fill_amount_; }

@@ -157,7 +157,7 @@ void build_main_menu(FrontEndRig& rig) {
 
     // The play button glows now and then.
     auto& glow = engine_image(play->object(), names::play_flash, stretch);
-    glow.sprite = "button_glow";
+    glow.style = engine::Image::Style::glow;
     glow.color = amber;
     glow.raycast_target = false;
     auto& glow_tween = glow.object().add_component<engine::OpenCloseTween>();
@@ -196,7 +196,7 @@ void build_level_selection(FrontEndRig& rig) {
     menu._txt_totalcoins2 = coin_counter(screen, names::level_coins_text, top_right, {-150, -50});
 
     auto& frame = widget<engine::Image>(screen, "SelectedLevelFrame", centre, {0, 0}, {244, 152});
-    frame.sprite = "button_glow";
+    frame.style = engine::Image::Style::glow;
     frame.color = amber;
     frame.raycast_target = false;
     auto& follow = frame.object().add_component<SelectedLevelFrame>();
@@ -225,6 +225,7 @@ void build_level_selection(FrontEndRig& rig) {
         lock.raycast_target = false;
         auto& padlock = widget<engine::Image>(lock.object(), names::level_lock(n) + "Badge", centre, {0, 4}, {60, 60});
         padlock.sprite = "lock";
+        padlock.style = engine::Image::Style::badge;
         padlock.color = {0.05f, 0.05f, 0.05f, 0.5f};
         padlock.raycast_target = false;
         menu._go_levelsButton.emplace_back(c);

@@ -86,10 +86,12 @@ void build_in_game(Object& canvas, gunCustom& mission, Rig& rig) {
 
     auto& crosshair = widget<engine::Image>(in_game, "Crosshair", centre, {0, 0}, {64, 64});
     crosshair.sprite = "crosshair";
+    crosshair.style = engine::Image::Style::square;
     crosshair.raycast_target = false;
     mission._go_Crosshiar = crosshair.object();
     auto& scope = widget<engine::Image>(in_game, "Scope", stretch, {0, 0}, {0, 0});
     scope.sprite = "scope";
+    scope.style = engine::Image::Style::scope;
     scope.raycast_target = false;
     mission._go_Scope = scope.object();
 
@@ -179,6 +181,7 @@ void build_level_selection(Object& canvas, gunCustom& mission, buttonManager& me
                                     });
         auto& lock = engine_image(level_button.object(), "LevelLock" + std::to_string(n), stretch);
         lock.sprite = "lock";
+        lock.style = engine::Image::Style::badge;
         lock.color = {0, 0, 0, 0.6f};
         menu._go_levelsButton.emplace_back(level_button.object());
         menu._go_levelInnerImage.emplace_back(lock.object());

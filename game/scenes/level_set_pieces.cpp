@@ -32,8 +32,9 @@ Vec3 at(Vec3 origin, Vec3 offset) { return {origin.x + offset.x, offset.y, origi
 // A piece's look: the same place gives the same piece.
 std::uint32_t seed_of(const SetPiece& piece) {
     const Vec3 p = piece.route.front();
-    return 0x51edu ^ (static_cast<std::uint32_t>(static_cast<int>(p.x) * 73856093) ^
-                      static_cast<std::uint32_t>(static_cast<int>(p.z) * 19349663));
+    const auto x = static_cast<std::uint32_t>(static_cast<std::int32_t>(p.x));
+    const auto z = static_cast<std::uint32_t>(static_cast<std::int32_t>(p.z));
+    return 0x51edu ^ (x * 73856093u) ^ (z * 19349663u);
 }
 
 // Travels its route to and fro over its duration, until a level behaviour

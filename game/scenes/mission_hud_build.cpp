@@ -54,13 +54,17 @@ engine::Text& value(Object& parent, const std::string& name, Anchor anchor, Vec2
     return t;
 }
 
+// The bars' own colours: brass for the bullets, blood for the health.
+constexpr engine::Color bullets_colour{0.93f, 0.76f, 0.34f, 1.0f};
+constexpr engine::Color health_colour{0.85f, 0.16f, 0.12f, 1.0f};
+
 // A bar filled from the left over a dark track, so its empty part shows.
-engine::Image& bar(Object& parent, const std::string& name, int n, const char* sprite) {
+engine::Image& bar(Object& parent, const std::string& name, int n, engine::Color colour) {
     auto& track = widget<engine::Image>(parent, name + "Track", top_left, {bar_x, row(n)}, bar_size);
     track.color = track_colour;
     track.raycast_target = false;
     auto& fill = widget<engine::Image>(parent, name, top_left, {bar_x, row(n)}, bar_size);
-    fill.sprite = sprite;
+    fill.color = colour;
     fill.fill_method = engine::Image::FillMethod::horizontal;
     fill.raycast_target = false;
     return fill;
@@ -78,15 +82,15 @@ MissionHud& build_hud_readouts(Object& in_game, gunCustom& mission, const engine
                                                 {bar_size.x, row_height}, "", value_font + 2.0f);
 
     caption(in_game, "BulletsCaption", top_left, {left_caption_x, row(1)}, "BULLETS");
-    mission._img_RemainingBullets = bar(in_game, "BulletsImage", 1, "bullets");
+    mission._img_RemainingBullets = bar(in_game, "BulletsImage", 1, bullets_colour);
     hud._t_BulletsLeft = value(in_game, "BulletsLeftText", top_left, {left_value_x, row(1)}, 90);
 
     caption(in_game, "HealthCaption", top_left, {left_caption_x, row(2)}, "HEALTH");
-    mission._img_healthBar = bar(in_game, "HealthBar", 2, "health");
+    mission._img_healthBar = bar(in_game, "HealthBar", 2, health_colour);
     hud._t_Health = value(in_game, "HealthText", top_left, {left_value_x, row(2)}, 90);
 
     caption(in_game, "BreathCaption", top_left, {left_caption_x, row(3)}, "BREATH");
-    hud._img_Breath = bar(in_game, "BreathBar", 3, "");
+    hud._img_Breath = bar(in_game, "BreathBar", 3, {1.0f, 1.0f, 1.0f, 1.0f});
     hud._t_Breath = value(in_game, "BreathText", top_left, {left_value_x, row(3)}, 90);
 
     // The clock stays legible over the bright lens of the scope.

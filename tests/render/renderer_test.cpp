@@ -780,6 +780,7 @@ TEST_F(RendererTest, ScopeImageIsADarkRingAroundAClearLens) {
         scope.anchor_max = {1, 1};
         scope.size = {0, 0};
         scope.sprite = "scope";
+        scope.style = engine::Image::Style::scope;
     });
     frame();
     EXPECT_LT(at(5, 120).brightness(), 10) << "left of the lens";
@@ -801,6 +802,7 @@ TEST_F(RendererTest, ThroughTheScopeOnlyWhatTheLensCanShowIsDrawn) {
         scope->anchor_max = {1, 1};
         scope->size = {0, 0};
         scope->sprite = "scope";
+        scope->style = engine::Image::Style::scope;
     });
     ASSERT_GT(camera_->world_to_screen_point({6.5f, 1, 0}).x, GlContext::get().height() * 0.5f + GlContext::get().width() * 0.5f);
     frame();
