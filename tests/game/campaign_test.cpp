@@ -68,3 +68,4 @@ TEST_P(Campaign, TheBotCompletesTheLevelAndTheKillShotIsWorthWatching) {
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Campaign, ::testing::Range(1, 16));
 
 }  // namespace
+
