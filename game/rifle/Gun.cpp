@@ -83,14 +83,14 @@ void Gun::update() {
 void Gun::RunFireCycle(engine::ClipPlayer& clips) {
     const float now = static_cast<float>(clock().time());
     switch (gunState) {
-        case 0:
+        case gun_state::ready:
             if (AmmoIn > 0) break;
             if (Clip <= 0) {
-                gunState = 3;
+                gunState = gun_state::reload_requested;
                 break;
             }
             clips.cross_fade(BoltPose, fade_to_action);
-            gunState = 2;
+            gunState = gun_state::bolt_cycle;
             if (FPSmotor && Zooming) {
                 FPSmotor->CameraForceRotation({0.0f, 0.0f, 20.0f});
                 FPSmotor->Stun(0.2f);
@@ -98,10 +98,10 @@ void Gun::RunFireCycle(engine::ClipPlayer& clips) {
             PlayOnce(SoundBoltStart);
             Clip -= 1;
             break;
-        case 1:
-            if (now >= cooldowntime + CooldownTime) gunState = 0;
+        case gun_state::cooldown:
+            if (now >= cooldowntime + CooldownTime) gunState = gun_state::ready;
             break;
-        case 2: {
+        case gun_state::bolt_cycle: {
             const std::string current = clips.current_clip();
             if (!current.empty() && !clips.is_playing(current)) {
                 // Resumes where the clip stopped, so a finished bolt stays finished.
@@ -121,31 +121,31 @@ void Gun::RunFireCycle(engine::ClipPlayer& clips) {
                 }
             }
             if (progress > bolt_chambered) {
-                gunState = 0;
+                gunState = gun_state::ready;
                 AmmoIn = 1;
                 clips.cross_fade(IdlePose);
                 PlayOnce(SoundBoltEnd);
             }
             break;
         }
-        case 3:
+        case gun_state::reload_requested:
             if (!clips.has_clip(ReloadPose) || (AmmoPack <= 0 && !InfinityAmmo)) {
-                gunState = 0;
+                gunState = gun_state::ready;
                 break;
             }
             clips.cross_fade(ReloadPose, fade_to_action);
-            gunState = 4;
+            gunState = gun_state::reloading;
             Zooming = false;
             PlayOnce(SoundReloadStart);
             break;
-        case 4: {
+        case gun_state::reloading: {
             if (!clips.has_clip(ReloadPose)) {
-                gunState = 0;
+                gunState = gun_state::ready;
                 break;
             }
             if (clips.current_clip() != ReloadPose) clips.cross_fade(ReloadPose, fade_to_action);
             if (clips.clip_state(ReloadPose)->normalized_time() <= reload_done) break;
-            gunState = 0;
+            gunState = gun_state::ready;
             if (InfinityAmmo) {
                 Clip = ClipSize;
             } else if (AmmoPack >= ClipSize) {
@@ -223,7 +223,7 @@ void Gun::Shoot() {
     engine::Handle<engine::Camera> main_camera(engine::Camera::main(world()));
     const engine::Ray centre = main_camera->viewport_point_to_ray({0.5f, 0.5f});
     const float now = static_cast<float>(clock().time());
-    if (!Active || !(now > timefire + FireRate) || gunState != 0) return;
+    if (!Active || !(now > timefire + FireRate) || gunState != gun_state::ready) return;
     if (AmmoIn >= 1) {
         if (FPSmotor) FPSmotor->Stun(KickPower);
         PlayOnce(SoundGunFire);
@@ -238,17 +238,17 @@ void Gun::Shoot() {
         if (SemiAuto) {
             if (Shell && ShellSpawn) EjectShell();
             if (Clip <= 0) {
-                gunState = 3;
+                gunState = gun_state::reload_requested;
             } else {
                 AmmoIn = 1;
                 Clip -= 1;
             }
         } else {
-            gunState = 1;
+            gunState = gun_state::cooldown;
             AmmoIn -= 1;
         }
     }
-    if (Clip <= 0) gunState = 3;
+    if (Clip <= 0) gunState = gun_state::reload_requested;
 }
 
 void Gun::FireBullet(const engine::Ray& centre) {
@@ -354,10 +354,10 @@ bool Gun::checkFinalHealth(engine::Object& enemybody) {
 // --- scope, reload, activation -----------------------------------------------------
 
 void Gun::Reload() {
-    if (gunState != 0) return;
+    if (gunState != gun_state::ready) return;
     AmmoIn = 0;
     Clip = 0;
-    gunState = 3;
+    gunState = gun_state::reload_requested;
 }
 
 void Gun::Zoom() { Zooming = !Zooming; }

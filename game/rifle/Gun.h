@@ -25,6 +25,16 @@ struct Ray;
 class FPSController;
 class gunCustom;
 
+// The fire cycle's states, the values of Gun::gunState.
+namespace gun_state {
+inline constexpr std::int32_t ready = 0;
+// The cool-down after a bolt-action shot.
+inline constexpr std::int32_t cooldown = 1;
+inline constexpr std::int32_t bolt_cycle = 2;
+inline constexpr std::int32_t reload_requested = 3;
+inline constexpr std::int32_t reloading = 4;
+}  // namespace gun_state
+
 class Gun : public engine::Component {
     ENGINE_COMPONENT(Gun)
 public:
@@ -89,7 +99,8 @@ public:
     // Game time of the last shot.
     float timefire = 0.0f;
     // Fire cycle: 0 ready, 1 cool-down, 2 bolt cycle, 3 reload requested, 4 reloading.
-    std::int32_t gunState = 0;
+    // A gun_state value; the field stays a plain integer, as the holder and the tests write it.
+    std::int32_t gunState = gun_state::ready;
     engine::Handle<engine::AudioSource> audiosource;
     // The view camera's unscoped field of view.
     float fovTemp = 0.0f;

@@ -62,10 +62,10 @@ void GunHanddle::ZoomAdjust(int delta) {
 }
 
 void GunHanddle::Reload() {
-    if (!CurrentGun || CurrentGun->gunState != 0) return;
+    if (!CurrentGun || CurrentGun->gunState != gun_state::ready) return;
     CurrentGun->AmmoIn = 0;
     CurrentGun->Clip = 0;
-    CurrentGun->gunState = 3;
+    CurrentGun->gunState = gun_state::reload_requested;
 }
 
 void GunHanddle::OffsetAdjust(engine::Vec2 delta) {

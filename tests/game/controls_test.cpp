@@ -206,7 +206,7 @@ TEST_F(Controls, KeysReloadSwitchRifleAndMoveTheAimCorrection) {
     Gun& first = *rifles[0];
     first.Clip = 7;
     key_press(Key::r);
-    EXPECT_EQ(first.gunState, 3);
+    EXPECT_EQ(first.gunState, gun_state::reload_requested);
     EXPECT_EQ(first.Clip, 0);
     EXPECT_EQ(first.AmmoIn, 0);
 
@@ -278,9 +278,9 @@ TEST_F(WiredControls, HoldBreathHoldsWhilePressedAndFireShootsTheCurrentRifle) {
     EXPECT_EQ(look->breathHolderValtarget, 1.0f);
 
     runner.run_frames(20);  // past the rifle's fire rate since the start of the game clock
-    ASSERT_EQ(current().gunState, 0);
+    ASSERT_EQ(current().gunState, gun_state::ready);
     ASSERT_TRUE(ui->tap(game::names::shoot_button));
-    EXPECT_EQ(current().gunState, 1);  // bolt-action cool-down after a shot
+    EXPECT_EQ(current().gunState, gun_state::cooldown);  // bolt-action cool-down after a shot
     EXPECT_EQ(current().AmmoIn, 0);
     EXPECT_GT(look->stunY, 5.0f);  // the shot's kick
 }

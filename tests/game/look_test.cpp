@@ -470,14 +470,14 @@ TEST_F(Holder, ForwardsToTheCurrentRifle) {
     holder->HoldBreath(0);
     EXPECT_EQ(rig.look->breathHolderValtarget, 0.0f);
 
-    gun.gunState = 1;
+    gun.gunState = gun_state::cooldown;
     holder->Reload();
-    EXPECT_EQ(gun.gunState, 1);
+    EXPECT_EQ(gun.gunState, gun_state::cooldown);
     EXPECT_EQ(gun.AmmoIn, 1);
-    gun.gunState = 0;
+    gun.gunState = gun_state::ready;
     gun.Clip = 12;
     holder->Reload();
-    EXPECT_EQ(gun.gunState, 3);
+    EXPECT_EQ(gun.gunState, gun_state::reload_requested);
     EXPECT_EQ(gun.AmmoIn, 0);
     EXPECT_EQ(gun.Clip, 0);
 }

@@ -152,7 +152,7 @@ TEST_F(RifleRange, AShotExactlyFireRateAfterTheLastIsRefusedAndOneAMomentLaterFi
     EXPECT_EQ(bullets_spawned(), 2);
     EXPECT_EQ(gun->Clip, 28);
     EXPECT_EQ(gun->AmmoIn, 1);
-    EXPECT_EQ(gun->gunState, 0);
+    EXPECT_EQ(gun->gunState, gun_state::ready);
 }
 
 TEST_F(RifleRange, BoltActionShotCoolsDownWorksTheBoltEjectsTheCaseAndChambersARound) {
@@ -162,7 +162,7 @@ TEST_F(RifleRange, BoltActionShotCoolsDownWorksTheBoltEjectsTheCaseAndChambersAR
     });
     runner.run_frames(30);
     gun->Shoot();
-    EXPECT_EQ(gun->gunState, 1);
+    EXPECT_EQ(gun->gunState, gun_state::cooldown);
     EXPECT_EQ(gun->AmmoIn, 0);
     EXPECT_EQ(gun->Clip, 5);
     EXPECT_TRUE(clips().is_playing("Shoot"));
@@ -171,7 +171,7 @@ TEST_F(RifleRange, BoltActionShotCoolsDownWorksTheBoltEjectsTheCaseAndChambersAR
     gun->Shoot();  // past FireRate, but cooling down
     EXPECT_EQ(bullets_spawned(), 1);
 
-    const double cooldown = seconds_until([&] { return gun->gunState == 2; });
+    const double cooldown = seconds_until([&] { return gun->gunState == gun_state::bolt_cycle; });
     EXPECT_NEAR(cooldown, 0.8 - 20.0 / 60.0, 1.5 / 60.0);
     EXPECT_EQ(gun->Clip, 4);
     EXPECT_EQ(clips().current_clip(), "Bolt");
@@ -180,10 +180,10 @@ TEST_F(RifleRange, BoltActionShotCoolsDownWorksTheBoltEjectsTheCaseAndChambersAR
     const double to_case = seconds_until([&] { return shells_spawned() == 1; });
     EXPECT_NEAR(to_case, 0.35 * bolt_clip, 1.5 / 60.0);
     EXPECT_TRUE(gun->boltout);
-    EXPECT_EQ(gun->gunState, 2);
+    EXPECT_EQ(gun->gunState, gun_state::bolt_cycle);
     EXPECT_EQ(gun->AmmoIn, 0);
 
-    const double to_chamber = seconds_until([&] { return gun->gunState == 0; });
+    const double to_chamber = seconds_until([&] { return gun->gunState == gun_state::ready; });
     EXPECT_NEAR(to_case + to_chamber, 0.9 * bolt_clip, 1.5 / 60.0);
     EXPECT_EQ(gun->AmmoIn, 1);
     EXPECT_EQ(clips().current_clip(), "Idle");
@@ -200,23 +200,23 @@ TEST_F(RifleRange, EmptyMagazineShotReloadsAtOnceAndTheNextShotWaitsForABoltCycl
     runner.run_frames(30);
     gun->Shoot();
     EXPECT_EQ(bullets_spawned(), 1);
-    EXPECT_EQ(gun->gunState, 3);  // not the cool-down
+    EXPECT_EQ(gun->gunState, gun_state::reload_requested);  // not the cool-down
     EXPECT_EQ(gun->AmmoIn, 0);
 
     runner.frame();
-    EXPECT_EQ(gun->gunState, 4);
+    EXPECT_EQ(gun->gunState, gun_state::reloading);
     EXPECT_EQ(clips().current_clip(), "Reload");
-    const double reload = seconds_until([&] { return gun->gunState != 4; });
+    const double reload = seconds_until([&] { return gun->gunState != gun_state::reloading; });
     EXPECT_NEAR(reload, 0.8 * reload_clip, 1.5 / 60.0);
     EXPECT_EQ(gun->Clip, 30);
     EXPECT_EQ(gun->AmmoIn, 0);
 
     runner.frame();
-    EXPECT_EQ(gun->gunState, 2);
+    EXPECT_EQ(gun->gunState, gun_state::bolt_cycle);
     EXPECT_EQ(gun->Clip, 29);
     gun->Shoot();
     EXPECT_EQ(bullets_spawned(), 1);
-    const double bolt = seconds_until([&] { return gun->gunState == 0; });
+    const double bolt = seconds_until([&] { return gun->gunState == gun_state::ready; });
     EXPECT_NEAR(bolt, 0.9 * bolt_clip, 1.5 / 60.0);
     EXPECT_EQ(gun->AmmoIn, 1);
     gun->Shoot();
@@ -232,7 +232,7 @@ TEST_F(RifleRange, SemiAutomaticChambersTheNextRoundAtOnceAndEjectsTheCaseWithTh
     });
     runner.run_frames(30);
     gun->Shoot();
-    EXPECT_EQ(gun->gunState, 0);
+    EXPECT_EQ(gun->gunState, gun_state::ready);
     EXPECT_EQ(gun->AmmoIn, 1);
     EXPECT_EQ(gun->Clip, 1);
     EXPECT_EQ(shells_spawned(), 1);
@@ -245,15 +245,15 @@ TEST_F(RifleRange, SemiAutomaticChambersTheNextRoundAtOnceAndEjectsTheCaseWithTh
 
     runner.run_frames(30);
     gun->Shoot();  // chambers the magazine's last round, and the empty magazine asks for a reload
-    EXPECT_EQ(gun->gunState, 3);
+    EXPECT_EQ(gun->gunState, gun_state::reload_requested);
     EXPECT_EQ(gun->AmmoIn, 1);
     EXPECT_EQ(gun->Clip, 0);
     runner.run_seconds(0.9 * reload_clip);
     // The chambered round stays, so no bolt cycle follows this reload.
-    EXPECT_EQ(gun->gunState, 0);
+    EXPECT_EQ(gun->gunState, gun_state::ready);
     EXPECT_EQ(gun->Clip, gun->ClipSize);
     runner.frame();
-    EXPECT_EQ(gun->gunState, 0);
+    EXPECT_EQ(gun->gunState, gun_state::ready);
     EXPECT_EQ(gun->Clip, gun->ClipSize);
 }
 
@@ -262,16 +262,16 @@ TEST_F(RifleRange, ReloadOnlyFromReadyAndItDiscardsTheRoundsLeft) {
     runner.run_frames(30);
     gun->Shoot();
     gun->Reload();  // cooling down: ignored
-    EXPECT_EQ(gun->gunState, 1);
+    EXPECT_EQ(gun->gunState, gun_state::cooldown);
     EXPECT_EQ(gun->Clip, 7);
 
-    ASSERT_GT(seconds_until([&] { return gun->gunState == 0 && gun->AmmoIn == 1; }), 0.0);
+    ASSERT_GT(seconds_until([&] { return gun->gunState == gun_state::ready && gun->AmmoIn == 1; }), 0.0);
     gun->Reload();
-    EXPECT_EQ(gun->gunState, 3);
+    EXPECT_EQ(gun->gunState, gun_state::reload_requested);
     EXPECT_EQ(gun->AmmoIn, 0);
     EXPECT_EQ(gun->Clip, 0);
     runner.frame();
-    EXPECT_EQ(gun->gunState, 4);
+    EXPECT_EQ(gun->gunState, gun_state::reloading);
     EXPECT_FALSE(gun->Zooming);
 }
 
@@ -292,8 +292,8 @@ TEST_F(RifleRange, ReloadRefillsFromThePackOrWithoutLimit) {
         });
         gun->Reload();
         runner.frame();
-        ASSERT_EQ(gun->gunState, 4);
-        ASSERT_GT(seconds_until([&] { return gun->gunState != 4; }), 0.0);
+        ASSERT_EQ(gun->gunState, gun_state::reloading);
+        ASSERT_GT(seconds_until([&] { return gun->gunState != gun_state::reloading; }), 0.0);
         EXPECT_EQ(gun->Clip, c.clip_after);
         EXPECT_EQ(gun->AmmoPack, c.pack_after);
     }
@@ -320,7 +320,7 @@ TEST_F(RifleRange, ARifleWithoutAReloadClipDropsTheReload) {
     load([](Gun& g) { g.ReloadPose = "NoSuchClip"; });
     gun->Reload();
     runner.frame();
-    EXPECT_EQ(gun->gunState, 0);
+    EXPECT_EQ(gun->gunState, gun_state::ready);
 }
 
 // --- bullets --------------------------------------------------------------------
@@ -667,7 +667,7 @@ TEST_F(RigRange, AShotKicksTheViewAndAScopedBoltRollsTheCamera) {
     current().IndexZoom = 1;
     current().Shoot();
     EXPECT_FLOAT_EQ(look().stunY, game::rifle_row(0).kick_power);
-    ASSERT_TRUE(runner.run_until([&] { return current().gunState == 2; }, 120));
+    ASSERT_TRUE(runner.run_until([&] { return current().gunState == gun_state::bolt_cycle; }, 120));
     EXPECT_EQ(look().localCameraRotationOffset, Vec3(0.0f, 0.0f, 20.0f));
     // The look controller may already have let a twentieth of the kick settle this frame.
     EXPECT_NEAR(look().stunY, 0.2f, 0.011f);
