@@ -50,7 +50,6 @@ engine::NavMeshSource valley_nav_source(const TerrainData& t, const std::vector<
             p.position.z > animal_ground.min.y - margin && p.position.z < animal_ground.max.y + margin)
             s.obstacles.push_back({p.position.x, p.position.z, radius});
     }
-    s.obstacles.push_back({t.sniper_spot.x, t.sniper_spot.z, hide_footprint_radius});
     return s;
 }
 

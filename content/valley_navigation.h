@@ -16,11 +16,10 @@ namespace content {
 
 // Where the animals roam, world x and z: the floor ahead of the hill's foot,
 // up to the river and a little past it.
-// It reaches up the sniper's hill to the hide, so a charging animal can come
-// close enough to bite.
+// It reaches up the sniper's hill to the hide (whose deck stands on stilts
+// an animal can walk between), so a charging animal can come close enough to
+// bite.
 inline constexpr engine::NavBounds animal_ground{{-350.0f, -20.0f}, {350.0f, 560.0f}};
-// The hide's footprint on the hilltop, which animals walk round.
-inline constexpr float hide_footprint_radius = 1.0f;
 // Ground this far past the river's water is kept off the mesh too.
 inline constexpr float river_bank_margin = 4.0f;
 

@@ -1,5 +1,7 @@
 #include "game/actors/Enemy_dino.h"
 
+#include <cmath>
+
 #include <array>
 #include <string>
 
@@ -49,8 +51,13 @@ void Enemy_dino::on_start() {
 }
 
 void Enemy_dino::update() {
-    if (destination)
-        distance = engine::math::distance(transform().position(), destination->transform().position());
+    // Measured over the ground: the player stands on the hide's deck, above
+    // the ground an animal walks, and a distance that counted the deck's
+    // height would never close to the stopping distance its agent walks to.
+    if (destination) {
+        const engine::Vec3 to = destination->transform().position() - transform().position();
+        distance = std::sqrt(to.x * to.x + to.z * to.z);
+    }
     if (!isWalking || isDead) return;
     Pursue();
     MatchClipToMotion();
