@@ -33,6 +33,6 @@ using StopsBullet = std::function<bool(const engine::RaycastHit&)>;
 // `stretch` units long.
 std::optional<engine::RaycastHit> first_hit_on_path(engine::PhysicsSystem& physics, const BulletLaunch& launch,
                                                     float max_distance, int layers, const StopsBullet& stops = {},
-                                                    float stretch = 2.0f);
+                                                    float stretch = 10.0f);
 
 }  // namespace game

@@ -313,8 +313,10 @@ bool Gun::PredictKill(Vec3 spawn, Vec3 heading, const engine::Ray& centre) {
             return !h.object || std::find(flight->IgnoreTag.begin(), flight->IgnoreTag.end(), h.object->tag()) ==
                                     flight->IgnoreTag.end();
         };
+        // In the stretches the bullet itself will fly, one physics step each.
         hit = game::first_hit_on_path(*physics, launch, flight->MuzzleVelocity * LifeTimeBullet,
-                                      engine::default_raycast_layers, stops);
+                                      engine::default_raycast_layers, stops,
+                                      flight->MuzzleVelocity * clock().fixed_delta_time());
     } else {
         hit = physics->raycast(centre.origin, centre.direction, engine::PhysicsSystem::infinity,
                                engine::default_raycast_layers);

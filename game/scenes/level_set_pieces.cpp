@@ -12,8 +12,6 @@
 #include "game/actors/DamageManager.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/EnemyGunfire.h"
-#include "game/actors/Hit_Body.h"
-#include "game/actors/Hit_Head.h"
 #include "game/actors/HumanDeath.h"
 #include "game/actors/Spinner.h"
 #include "game/actors/TravelPose.h"
@@ -126,19 +124,8 @@ Object& person(engine::Scene& scene, Object& level, const SetPiece& piece, Vec3 
     dead.set_active(false);
     hit_points.deadbody.emplace_back(dead);
 
-    Object& head = zone_on_bone(scene, "Head", built.head_zone);
-    auto& head_zone = head.add_component<Hit_Head>();
-    head_zone.RootObject = root;
-    head_zone.damageManage = hit_points;
-    Object& trunk = zone_on_bone(scene, "Body", built.body_zone);
-    auto& body_zone = trunk.add_component<Hit_Body>();
-    body_zone.DamageMult = 100;
-    body_zone.RootObject = root;
-    body_zone.damageManage = hit_points;
-    if (auto impact = content.sound("impact_flesh")) {
-        head_zone.Sounds.push_back(impact);
-        body_zone.Sounds.push_back(impact);
-    }
+    add_body_zones(scene, root, hit_points, zone_on_bone(scene, "Head", built.head_zone),
+                   zone_on_bone(scene, "Body", built.body_zone), 100, content);
 
     auto* animator = root.get_component<engine::AnimationController>();
     auto& enemy = root.add_component<Enemy>();

@@ -6,7 +6,7 @@
 #include "game/scenes/impact_effects.h"
 #include "game/scenes/level_table.h"
 #include "game/scenes/rifle_table.h"
-#include "game/scenes/species_table.h"
+#include "game/scenes/dinosaur_table.h"
 
 namespace game {
 

@@ -18,15 +18,12 @@
 #include "game/actors/DamageManager.h"
 #include "game/actors/EnterExitScrpt.h"
 #include "game/actors/Enemy_dino.h"
-#include "game/actors/Hit_Body.h"
-#include "game/actors/Hit_Head.h"
 #include "game/actors/PlayerDamage.h"
 #include "game/actors/SmartDeadbodySkin.h"
 #include "game/actors/SmartEnemySkin.h"
-#include "game/scenes/impact_effects.h"
 #include "game/mission/gunCustom.h"
 #include "game/scenes/body_zones.h"
-#include "game/scenes/species_table.h"
+#include "game/scenes/dinosaur_table.h"
 
 namespace game {
 
@@ -220,16 +217,7 @@ engine::Object& build_target_body(engine::Scene& scene, engine::Object* parent, 
     if (skin) add_skins(scene, root, *skin, dead, hit_points, shape.body_radius);
     if (species.charges) add_bite(scene, *head, head_centre, species.bite_reach);
 
-    auto& head_zone = head->add_component<Hit_Head>();
-    head_zone.RootObject = root;
-    head_zone.damageManage = hit_points;
-    auto& body_zone = body->add_component<Hit_Body>();
-    body_zone.DamageMult = animal.body_damage;
-    body_zone.RootObject = root;
-    body_zone.damageManage = hit_points;
-    const SurfaceImpact flesh = surface_impact(scene.world(), Surface::flesh, content);
-    give_impact(head_zone, flesh);
-    give_impact(body_zone, flesh);
+    add_body_zones(scene, root, hit_points, *head, *body, animal.body_damage, content);
     return root;
 }
 

@@ -35,7 +35,7 @@
 #include "game/scenes/game_world.h"
 #include "game/scenes/level_table.h"
 #include "game/scenes/scene_names.h"
-#include "game/scenes/species_table.h"
+#include "game/scenes/dinosaur_table.h"
 #include "game/scenes/target_body.h"
 #include "support/level_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/scenes/species_table.h"
+#include "game/scenes/dinosaur_table.h"
 
 #include <stdexcept>
 
