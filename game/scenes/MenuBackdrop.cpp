@@ -5,8 +5,8 @@
 #include "content/dinosaur.h"
 #include "content/terrain.h"
 #include "content/valley.h"
-#include "engine/animation/clip_player.h"
 #include "engine/core/scene.h"
+#include "game/actors/PlayAnimationScript.h"
 
 void MenuBackdrop::update() {
     if (!placed_) Place();
@@ -23,7 +23,8 @@ void MenuBackdrop::Place() {
         content::build_dinosaur(object().scene(), &object(), species, 0x9e37u);
     animal.root->transform().set_position({animal_position.x, ground, animal_position.y});
     animal.root->transform().set_rotation(engine::math::euler(0.0f, 150.0f, 0.0f));
-    if (auto* clips = animal.root->get_component<engine::ClipPlayer>()) clips->play("Idle1");
+    // It grazes whenever the menu shows it.
+    animal.root->add_component<PlayAnimationScript>().stateName = "Eat";
 
     // The camera stands off by about twice the animal's length, a little above
     // its back, and looks past it on the left, so it stands clear of the menu
