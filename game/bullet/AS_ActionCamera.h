@@ -169,6 +169,8 @@ private:
     void fixed_update() override;
 
     void TimeUpdate();
+    // The time scale and, scaled with it, the physics step, at once.
+    void SetTimeScaleNow(float scale);
     void cameraUpdate();
     void cameraCollision();
     float now() const;
