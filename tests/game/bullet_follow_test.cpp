@@ -113,19 +113,20 @@ TEST_F(BulletFollow, FinalKillShotSlowsToTheDetectionTheApproachAndTheHitThenEas
 
     ASSERT_GT(seconds_until([&] { return scale() < 0.04f; }), 0.0);
     EXPECT_FLOAT_EQ(scale(), 0.03f);
-    // The look-ahead ray is 40 units long and meets the zone's surface.
+    // The look-ahead ray meets the zone's surface.
     EXPECT_LE(engine::math::distance(bullet->transform().position(), target->transform().position()),
-              40.0f + target_radius);
+              bullet->get_component<AS_Bullet>()->RunningRaylength + target_radius);
     auto& body = *bullet->get_component<engine::Rigidbody>();
     EXPECT_NEAR(engine::math::magnitude(body.velocity()), 50.0f, 1e-3f);
     EXPECT_FALSE(body.use_gravity);
     EXPECT_EQ(rig->parent(), nullptr);
     EXPECT_EQ(rig->get_component<actionCam>()->ObjectLookAt, bullet);
 
-    // The slow last stretch outlasts the ten seconds of the camera return: the shot still lands.
+    // The shot lands in a few seconds, long before the camera return's ten.
     ASSERT_GT(seconds_until([&] { return scale() > 0.09f && scale() < 0.11f; }), 0.0);
     const double hit = now();
-    EXPECT_GT(hit - detected, 10.0);
+    EXPECT_GT(hit - detected, 0.5);
+    EXPECT_LT(hit - detected, 10.0);
     EXPECT_TRUE(log.contains("is per laga hai : Target"));
     EXPECT_EQ(rig->get_component<actionCam>()->ObjectLookAt, target);
     EXPECT_EQ(rig->get_component<engine::DepthOfField>()->focus, target);
@@ -218,6 +219,10 @@ TEST_F(BulletFollow, OrdinaryShotWithItsAnimationFollowsTheBulletWithTheActionCa
     auto* ordinary = dynamic_cast<AP_BulletFollowPreset*>(camera->ActionPresets[1].get());
     ASSERT_NE(ordinary, nullptr);
     ordinary->useAnim = true;
+    // A rifle bullet's speed and a long look-ahead: an approach long enough
+    // for the ease to reach its target.
+    bullet_template->get_component<AS_Bullet>()->MuzzleVelocity = 790.0f;
+    bullet_template->get_component<AS_Bullet>()->RunningRaylength = 40.0f;
     set_final_shot(false);
     ASSERT_NO_FATAL_FAILURE(fire());
     EXPECT_TRUE(camera->cameraTemp);
