@@ -1,7 +1,8 @@
 // The bullet-follow presets in the real level with real bullets: the final
 // kill shot's slow-motion ride (0.05 at the detection, 0.03 and 50 units per
-// second for the last 40 units, 0.1 for a real second at the hit), the return
-// to the scope for a bullet that flies past its target, and the ordinary shot.
+// second for the last stretch, 0.1 for a real second at the hit), a tap that
+// skips the ride to the strike, the return to the scope for a bullet that
+// flies past its target, and the ordinary shot.
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,30 @@ TEST_F(BulletFollow, ABulletThatFliesPastItsTargetGivesTheScopeBack) {
             EXPECT_NEAR(now() - detected, 10.0, 2.0 / 60.0);
         }
     }
+}
+
+// A tap during the ride plays the rest of the flight at normal speed; the
+// strike is still seen in slow motion, and the mission completes.
+TEST_F(BulletFollow, ATapSkipsTheRideToTheStrike) {
+    ASSERT_NO_FATAL_FAILURE(start_level(true));
+    set_final_shot(true);
+    ASSERT_NO_FATAL_FAILURE(fire());
+    ASSERT_FLOAT_EQ(scale(), 0.05f);
+    const double tapped = now();
+    runner.input().put_finger(3, {640.0f, 360.0f});
+    runner.frame();
+    runner.input().lift_finger(3);
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+    ASSERT_GT(seconds_until([&] { return scale() > 0.09f && scale() < 0.11f; }), 0.0);
+    EXPECT_LT(now() - tapped, 0.2);
+    EXPECT_TRUE(log.contains("is per laga hai : Target"));
+    EXPECT_EQ(rig->get_component<actionCam>()->ObjectLookAt, target);
+    // A second tap, during the strike's slow motion, changes nothing.
+    runner.input().put_finger(3, {640.0f, 360.0f});
+    runner.frame();
+    runner.input().lift_finger(3);
+    EXPECT_LT(scale(), 0.2f);
+    ASSERT_GT(seconds_until([&] { return active(game::names::level_complete_panel); }, 10.0), 0.0);
 }
 
 TEST_F(BulletFollow, AShotThatDoesNotCompleteTheMissionIsSeenThroughTheScopeAtNormalSpeed) {
