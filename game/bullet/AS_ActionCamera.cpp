@@ -55,6 +55,7 @@ void AS_ActionCamera::on_start() {
 
 AS_ActionPreset* AS_ActionCamera::GetPresets() {
     if (ActionPresets.empty()) return nullptr;
+    if (ReplayShot) return ActionPresets[0].get();
     // Without a mission controller no shot can complete the mission.
     const bool completes_mission =
         _gunCustom &&

@@ -24,6 +24,7 @@
 #include "game/bullet/AS_BulletHiter.h"
 #include "game/bullet/actionCam.h"
 #include "game/rifle/Gun.h"
+#include "game/progress/playerUtilityStore.h"
 #include "game/rifle/GunHanddle.h"
 #include "game/scenes/bullet_template.h"
 #include "game/scenes/scene_names.h"
@@ -224,6 +225,37 @@ TEST_F(BulletFollow, ATapSkipsTheRideToTheStrike) {
     runner.input().lift_finger(3);
     EXPECT_LT(scale(), 0.2f);
     ASSERT_GT(seconds_until([&] { return active(game::names::level_complete_panel); }, 10.0), 0.0);
+}
+
+// The completion panel plays the kill again: the same ride and strike from
+// the same muzzle, the body where it stood; nothing is counted or paid twice.
+TEST_F(BulletFollow, TheCompletionPanelReplaysTheKillShotThroughTheBulletCamera) {
+    ASSERT_NO_FATAL_FAILURE(start_level(true));
+    set_final_shot(true);
+    const Vec3 stood = target->transform().position();
+    ASSERT_NO_FATAL_FAILURE(fire());
+    ASSERT_GT(seconds_until([&] { return active(game::names::level_complete_panel); }, 20.0), 0.0);
+    runner.frame();
+    ASSERT_TRUE(active(game::names::kill_replay_button));
+    const int kills = mission->EnimiesKilledThisLevel;
+    const int coins = playerUtilityStore::GetTotalCoinsYouHave();
+    // The struck body has moved since the shot (it was knocked about or fell).
+    target->transform().set_position(stood + Vec3(5.0f, 0.0f, 0.0f));
+
+    log.clear();
+    ASSERT_TRUE(ui.tap(game::names::kill_replay_button));
+    runner.frame();
+    EXPECT_FALSE(active(game::names::level_complete_panel));
+    EXPECT_FLOAT_EQ(scale(), 0.05f);
+    EXPECT_FALSE(camera_enabled("FPSCamera"));
+    EXPECT_LT(engine::math::distance(target->transform().position(), stood), 0.01f);
+    ASSERT_GT(seconds_until([&] { return scale() > 0.09f && scale() < 0.11f; }), 0.0);
+    EXPECT_TRUE(log.contains("is per laga hai : MujheGoliLagi"));
+    ASSERT_GT(seconds_until([&] { return active(game::names::level_complete_panel); }, 20.0), 0.0);
+    EXPECT_EQ(mission->EnimiesKilledThisLevel, kills);
+    EXPECT_EQ(playerUtilityStore::GetTotalCoinsYouHave(), coins);
+    runner.frame();
+    EXPECT_TRUE(active(game::names::kill_replay_button));
 }
 
 TEST_F(BulletFollow, AShotThatDoesNotCompleteTheMissionIsSeenThroughTheScopeAtNormalSpeed) {
