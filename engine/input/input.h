@@ -3,7 +3,14 @@
 // virtual buttons of on-screen controls. The desktop loop, the headless runner
 // and tests feed it between frames; begin_frame() turns what was fed into this
 // frame's state (pressed this frame, released this frame, touch phases).
+//
+// A frame reports each finger once, with at most one change of contact: a
+// finger that went down and up again between two frames (a quick click, a
+// tap on a slow phone) is reported began in one frame and ended in the next,
+// so a control sees both; what was fed after the change waits its turn.
+// Moves between two changes add up to one.
 
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -71,13 +78,19 @@ public:
     void begin_frame();
 
 private:
+    // What was fed for a finger since the frame last read it, oldest first.
+    struct Feed {
+        enum class Kind { put, lift, cancel } kind;
+        Vec2 position{0.0f};
+    };
     struct Finger {
         Vec2 position{0.0f};
         Vec2 last_position{0.0f};
-        bool seen = false;  // reported in an earlier frame
-        bool lifted = false;
-        bool canceled = false;
+        bool down = false;  // touching as of the last frame
+        std::deque<Feed> fed;
     };
+    // This frame's touch of a finger from what was fed; false when it has none.
+    static bool read_finger(Finger& f, Touch& touch);
     static bool held(const std::map<std::string, bool, std::less<>>& m, std::string_view name);
 
     std::vector<Touch> touches_;

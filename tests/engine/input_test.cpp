@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/runner/headless_runner.h"
@@ -9,6 +12,13 @@
 using engine::Input;
 using engine::TouchPhase;
 using engine::Vec2;
+
+namespace engine {
+void PrintTo(TouchPhase phase, std::ostream* out) {
+    constexpr const char* names[] = {"began", "moved", "stationary", "ended", "canceled"};
+    *out << names[static_cast<int>(phase)];
+}
+}  // namespace engine
 
 namespace {
 
@@ -30,6 +40,57 @@ TEST(Input, TouchesGoThroughTheirPhasesWithDeltas) {
     EXPECT_EQ(in.find_touch(3)->phase, TouchPhase::ended);
     in.begin_frame();
     EXPECT_EQ(in.touch_count(), 0);
+}
+
+// What is fed between two frames, and the phases the next frames report for that finger.
+TEST(Input, AChangeOfContactBetweenTwoFramesIsReportedInTheNextFrameAndTheRestWaits) {
+    using P = TouchPhase;
+    struct Step {
+        enum { put, lift, cancel } what;
+        Vec2 at{0.0f};
+    };
+    struct Case {
+        const char* what;
+        bool down_before;  // finger 3 is down at (100, 100) when the feeding starts
+        std::vector<Step> fed;
+        std::vector<P> phases;  // one per frame, until no touch is left
+        Vec2 last_delta{0.0f};  // the last frame's delta
+    };
+    const Case cases[] = {
+        {"a quick tap", false, {{Step::put, {5, 5}}, {Step::lift}}, {P::began, P::ended}},
+        {"two quick taps", false, {{Step::put, {5, 5}}, {Step::lift}, {Step::put, {7, 7}}, {Step::lift}},
+         {P::began, P::ended, P::began, P::ended}},
+        {"down and moved: the began is where it got to", false, {{Step::put, {5, 5}}, {Step::put, {9, 9}}},
+         {P::began}},
+        {"moved and lifted", true, {{Step::put, {110, 90}}, {Step::lift}}, {P::ended}, {10, -10}},
+        {"lifted and down again elsewhere", true, {{Step::lift}, {Step::put, {300, 300}}}, {P::ended, P::began}},
+        {"canceled and down again", true, {{Step::cancel}, {Step::put, {300, 300}}}, {P::canceled, P::began}},
+        {"a lift of a finger that is not down", false, {{Step::lift}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input in;
+        if (c.down_before) {
+            in.put_finger(3, {100, 100});
+            in.begin_frame();
+        }
+        for (const Step& s : c.fed) {
+            if (s.what == Step::put) in.put_finger(3, s.at);
+            if (s.what == Step::lift) in.lift_finger(3);
+            if (s.what == Step::cancel) in.cancel_finger(3);
+        }
+        std::vector<P> phases;
+        Vec2 delta{0.0f};
+        for (in.begin_frame(); in.find_touch(3) && phases.size() < 8; in.begin_frame()) {
+            EXPECT_EQ(in.touch_count(), 1) << "one touch per finger in a frame";
+            // A finger held after its last change stands still; that is no change.
+            if (in.find_touch(3)->phase == P::stationary) break;
+            phases.push_back(in.find_touch(3)->phase);
+            delta = in.find_touch(3)->delta_position;
+        }
+        EXPECT_EQ(phases, c.phases);
+        EXPECT_EQ(delta, c.last_delta);
+    }
 }
 
 TEST(Input, KeysButtonsAndVirtualButtonsReportTheFrameTheyChange) {
