@@ -318,6 +318,14 @@ void PrefStore::delete_key(std::string_view key) { run(statements_.delete_key, k
 
 void PrefStore::delete_all() { run(statements_.delete_all, std::nullopt, "delete all keys"); }
 
+void PrefStore::checkpoint() {
+    std::lock_guard lock(mutex_);
+    // A reader in another copy of the game can hold the log; the values are safe in it meanwhile.
+    if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+        log::warning("prefs: cannot fold the log of " + describe(path_) + " into the store: " +
+                     sqlite3_errmsg(db_.get()));
+}
+
 std::vector<std::string> PrefStore::keys() const {
     std::lock_guard lock(mutex_);
     const sqlite::StatementUse use(statements_.select_keys);

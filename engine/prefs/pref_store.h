@@ -45,6 +45,11 @@ public:
     void delete_key(std::string_view key);
     void delete_all();
 
+    // Folds the write-ahead log into the store's own file, so that the file
+    // alone holds every value (a copy of the data folder taken while the game
+    // is away, say). No write needs it to be durable.
+    void checkpoint();
+
     std::vector<std::string> keys() const;  // sorted bytewise
     bool integrity_ok() const;
     const std::filesystem::path& path() const { return path_; }  // empty for in-memory

@@ -235,6 +235,25 @@ TEST(PrefStore, ASecondConnectionSharesTheStore) {
     EXPECT_TRUE(broken_files(folder.path()).empty());
 }
 
+TEST(PrefStore, ACheckpointLeavesEveryValueInTheStoresOwnFile) {
+    TempFolder folder;
+    const fs::path file = folder / "prefs.sqlite3";
+    const fs::path log_file = folder / "prefs.sqlite3-wal";
+    LogCapture capture;
+    auto store = PrefStore::open(file);
+    store->set_int("coins", 1250);
+    ASSERT_GT(fs::file_size(log_file), 0u) << "the write went to the log first";
+    store->checkpoint();
+    EXPECT_EQ(fs::file_size(log_file), 0u);
+    // The store's file alone, without its log, has the value.
+    fs::copy_file(file, folder / "copy.sqlite3");
+    EXPECT_EQ(PrefStore::open(folder / "copy.sqlite3")->get_int("coins"), 1250);
+    store->set_int("coins", 1300);
+    EXPECT_EQ(PrefStore::open(file)->get_int("coins"), 1300) << "the store goes on as before";
+    PrefStore::open_in_memory()->checkpoint();
+    EXPECT_TRUE(capture.lines().empty());
+}
+
 TEST(PrefStoreRecovery, UnreadableStoreIsMovedAsideAndReplaced) {
     struct Case {
         const char* name;
