@@ -9,6 +9,7 @@
 #include "app/game_controls.h"
 #include "app/input_mapper.h"
 #include "app/memory.h"
+#include "app/screen_presence.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal_backend.h"
 #include "engine/core/world.h"
@@ -77,6 +78,7 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
     // A screenshot run wants the same picture every time: fixed steps, no waiting for the screen.
     window.set_vsync(!taking_screenshot);
     InputMapper mapper;
+    ScreenPresence screen;
     std::optional<BriefingAutopilot> autopilot;
     if (options.zoom || options.outcome) autopilot.emplace(options.zoom.value_or(0), options.outcome);
     std::optional<ButtonPresser> presser;
@@ -101,8 +103,11 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
         mapper.set_blocked(ad_covers_game, world.input());
         LoopRequests requests;
         SDL_Event event;
-        while (SDL_PollEvent(&event))
+        while (SDL_PollEvent(&event)) {
             mapper.handle(event, world.input(), window.pixels_per_point(), window.drawable_size(), requests);
+            // The time away is no game time.
+            if (screen.after_event(world, requests)) last_tick = SDL_GetPerformanceCounter();
+        }
         if (requests.quit) break;
         if (requests.toggle_fullscreen) window.toggle_fullscreen();
         world.set_screen_size(window.drawable_size());
@@ -112,6 +117,7 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
             press_back(world);
         // A phone call or switching away pauses the mission; a screenshot run has no one to switch away.
         if (requests.focus_lost && !taking_screenshot) pause_running_mission(world);
+        screen.before_frame(world);
         if (autopilot) autopilot->before_frame(world);
         if (presser) presser->before_frame(world);
         if (shot) shot->before_frame(world);

@@ -65,11 +65,21 @@ void InputMapper::handle(const SDL_Event& event, engine::Input& input, engine::V
     };
     switch (event.type) {
         case SDL_QUIT:
+        case SDL_APP_TERMINATING:
             requests.quit = true;
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            requests.left_screen = true;
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            requests.returned_to_screen = true;
+            break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                requests.focus_lost = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) requests.focus_lost = true;
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) requests.left_screen = true;
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) requests.returned_to_screen = true;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) requests.resized = true;
             break;
         case SDL_KEYDOWN:

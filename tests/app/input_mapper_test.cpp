@@ -1,6 +1,7 @@
 // SDL's events as the game sees them: the mouse as finger 0, touches as
 // fingers of their own, the game's keys, the wheel, Space as "Jump", and the
-// window requests (quit, full screen, Back, focus, resize).
+// window requests (quit, full screen, Back, focus, resize, leaving the screen
+// and coming back).
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -165,9 +166,25 @@ TEST_F(InputMapperTest, WindowRequests) {
     SDL_Event resized{};
     resized.type = SDL_WINDOWEVENT;
     resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    SDL_Event minimised = focus;
+    minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_Event restored = focus;
+    restored.window.event = SDL_WINDOWEVENT_RESTORED;
+    const auto app_event = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
     const Case cases[] = {{quit, &app::LoopRequests::quit},
+                          {app_event(SDL_APP_TERMINATING), &app::LoopRequests::quit},
                           {focus, &app::LoopRequests::focus_lost},
                           {resized, &app::LoopRequests::resized},
+                          {minimised, &app::LoopRequests::left_screen},
+                          {app_event(SDL_APP_WILLENTERBACKGROUND), &app::LoopRequests::left_screen},
+                          {app_event(SDL_APP_DIDENTERBACKGROUND), &app::LoopRequests::left_screen},
+                          {restored, &app::LoopRequests::returned_to_screen},
+                          {app_event(SDL_APP_WILLENTERFOREGROUND), &app::LoopRequests::returned_to_screen},
+                          {app_event(SDL_APP_DIDENTERFOREGROUND), &app::LoopRequests::returned_to_screen},
                           {key(SDL_KEYDOWN, SDLK_F11), &app::LoopRequests::toggle_fullscreen},
                           {key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), &app::LoopRequests::toggle_fullscreen},
                           {key(SDL_KEYDOWN, SDLK_ESCAPE), &app::LoopRequests::back}};
