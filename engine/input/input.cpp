@@ -50,13 +50,7 @@ void Input::cancel_finger(int finger_id) {
     if (auto it = fingers_.find(finger_id); it != fingers_.end()) it->second.fed.push_back({Feed::Kind::cancel});
 }
 
-void Input::set_key(Key k, bool is_held) {
-    if (is_held) {
-        next_held_.insert(k);
-    } else {
-        next_held_.erase(k);
-    }
-}
+void Input::set_key(Key k, bool is_held) { key_feed_[k].push_back(is_held); }
 
 void Input::set_axis(std::string name, float value) { axes_[std::move(name)] = value; }
 void Input::add_axis(std::string name, float delta) { next_frame_axes_[std::move(name)] += delta; }
@@ -71,7 +65,8 @@ void Input::set_virtual_button_now(const std::string& name, bool is_held) {
 void Input::clear() {
     fingers_.clear();
     touches_.clear();
-    next_held_.clear();
+    key_feed_.clear();
+    for (const Key k : held_) key_feed_[k].push_back(false);
     axes_.clear();
     next_frame_axes_.clear();
     next_buttons_.clear();
@@ -80,7 +75,20 @@ void Input::clear() {
 
 void Input::begin_frame() {
     was_held_ = held_;
-    held_ = next_held_;
+    for (auto it = key_feed_.begin(); it != key_feed_.end();) {
+        // The first change of the key is this frame's; what follows waits for the next.
+        std::deque<bool>& feed = it->second;
+        const bool was = held_.contains(it->first);
+        while (!feed.empty() && feed.front() == was) feed.pop_front();
+        if (!feed.empty()) {
+            if (feed.front())
+                held_.insert(it->first);
+            else
+                held_.erase(it->first);
+            feed.pop_front();
+        }
+        it = feed.empty() ? key_feed_.erase(it) : std::next(it);
+    }
     frame_axes_ = std::move(next_frame_axes_);
     next_frame_axes_.clear();
     was_buttons_ = buttons_;

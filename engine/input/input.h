@@ -8,7 +8,9 @@
 // finger that went down and up again between two frames (a quick click, a
 // tap on a slow phone) is reported began in one frame and ended in the next,
 // so a control sees both; what was fed after the change waits its turn.
-// Moves between two changes add up to one.
+// Moves between two changes add up to one. Keys likewise: one pressed and
+// released between two frames (a phone's Back gesture) reads pressed in one
+// frame and released in the next.
 
 #include <deque>
 #include <map>
@@ -97,7 +99,8 @@ private:
     std::map<int, Finger> fingers_;
     std::unordered_set<Key> held_;
     std::unordered_set<Key> was_held_;
-    std::unordered_set<Key> next_held_;
+    // Held or not, as fed since the last frame, oldest first.
+    std::unordered_map<Key, std::deque<bool>> key_feed_;
     std::map<std::string, float, std::less<>> axes_;
     std::map<std::string, float, std::less<>> frame_axes_;
     std::map<std::string, float, std::less<>> next_frame_axes_;

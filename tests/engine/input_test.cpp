@@ -116,6 +116,40 @@ TEST(Input, KeysButtonsAndVirtualButtonsReportTheFrameTheyChange) {
     EXPECT_FALSE(in.virtual_button("LeftTouchPad"));
 }
 
+TEST(Input, AKeyPressedAndReleasedBetweenTwoFramesReadsPressedThenReleased) {
+    struct Case {
+        const char* what;
+        bool held_before;
+        std::vector<bool> fed;
+        std::vector<bool> held;  // frame by frame
+        int presses;             // frames that read it pressed down
+    };
+    const Case cases[] = {
+        {"a quick press", false, {true, false}, {true, false}, 1},
+        {"two quick presses", false, {true, false, true, false}, {true, false, true, false}, 2},
+        {"held, let go and pressed again", true, {false, true}, {false, true, true}, 1},
+        {"the system's key repeats", false, {true, true, true}, {true, true}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input in;
+        if (c.held_before) {
+            in.set_key(engine::Key::escape, true);
+            in.begin_frame();
+        }
+        for (const bool held : c.fed) in.set_key(engine::Key::escape, held);
+        std::vector<bool> held;
+        int downs = 0;
+        for (std::size_t i = 0; i < c.held.size(); ++i) {
+            in.begin_frame();
+            held.push_back(in.key(engine::Key::escape));
+            downs += in.key_down(engine::Key::escape);
+        }
+        EXPECT_EQ(held, c.held);
+        EXPECT_EQ(downs, c.presses);
+    }
+}
+
 class Follower : public engine::Component {
     ENGINE_COMPONENT(Follower)
 public:
