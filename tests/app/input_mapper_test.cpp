@@ -125,7 +125,8 @@ TEST_F(InputMapperTest, GameKeysWheelAndJumpGoThrough) {
                          {SDLK_c, engine::Key::c},
                          {SDLK_v, engine::Key::v},
                          {SDLK_LSHIFT, engine::Key::left_shift},
-                         {SDLK_ESCAPE, engine::Key::escape}};
+                         {SDLK_ESCAPE, engine::Key::escape},
+                         {SDLK_AC_BACK, engine::Key::escape}};
     for (const Case& c : keys) {
         feed(key(SDL_KEYDOWN, c.sym));
         frame();
@@ -187,7 +188,8 @@ TEST_F(InputMapperTest, WindowRequests) {
                           {app_event(SDL_APP_DIDENTERFOREGROUND), &app::LoopRequests::returned_to_screen},
                           {key(SDL_KEYDOWN, SDLK_F11), &app::LoopRequests::toggle_fullscreen},
                           {key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), &app::LoopRequests::toggle_fullscreen},
-                          {key(SDL_KEYDOWN, SDLK_ESCAPE), &app::LoopRequests::back}};
+                          {key(SDL_KEYDOWN, SDLK_ESCAPE), &app::LoopRequests::back},
+                          {key(SDL_KEYDOWN, SDLK_AC_BACK), &app::LoopRequests::back}};
     for (const Case& c : cases) {
         requests = {};
         feed(c.event);
@@ -214,12 +216,14 @@ TEST_F(InputMapperTest, BlockedPressesReachOnlyTheLoop) {
     frame();
     EXPECT_TRUE(requests.pressed);
     EXPECT_EQ(input.touch_count(), 0);
-    // Escape closes the ad (the loop's Back request) and does not reach the game's keys.
-    requests = {};
-    feed(key(SDL_KEYDOWN, SDLK_ESCAPE));
-    frame();
-    EXPECT_TRUE(requests.back);
-    EXPECT_FALSE(input.key(engine::Key::escape));
+    // Back closes the ad (the loop's Back request) and does not reach the game's keys.
+    for (const SDL_Keycode back : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        requests = {};
+        feed(key(SDL_KEYDOWN, back));
+        frame();
+        EXPECT_TRUE(requests.back) << back;
+        EXPECT_FALSE(input.key(engine::Key::escape)) << back;
+    }
 }
 
 }  // namespace
