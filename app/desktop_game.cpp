@@ -9,6 +9,7 @@
 #include "app/game_controls.h"
 #include "app/input_mapper.h"
 #include "app/memory.h"
+#include "app/platform_browser.h"
 #include "app/screen_presence.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal_backend.h"
@@ -52,8 +53,10 @@ float detail_of(GraphicsQuality quality) {
 int run_desktop(Window& window, const Options& options, StatsClock::time_point started) {
     FrameStats stats(started);
     // The game's own ads, drawn as overlays, and every analytics event kept in
-    // an outbox in the player's data folder until it can be forwarded.
+    // an outbox in the player's data folder until it can be forwarded; the
+    // store and privacy links open in the system's browser.
     engine::install_service<engine::HouseAds>();
+    engine::install_browser_opener(platform_browser());
     engine::install_service<engine::AnalyticsOutbox>(engine::player_data_folder() / "analytics.sqlite3");
     engine::World world;
     // The game's audio goes to the sound device; prepare_world keeps it.
