@@ -3,9 +3,9 @@
 // becomes finger 0 while its left button is held, so a drag on the look pad
 // turns the view and a click presses the control under it, exactly as a tap
 // does (the interface does the hit test). The game's keys, the wheel and Space
-// ("Jump") go through; the phone's Back key is Escape to the game. Window events and the
-// system's word that the game leaves the screen or comes back, which the loop
-// acts on, come back as requests.
+// ("Jump") go through; the phone's Back key is Escape to the game. Window
+// events and the system's word that the game leaves the screen or comes back,
+// which the loop acts on, come back as requests.
 
 #include <map>
 

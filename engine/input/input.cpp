@@ -35,11 +35,12 @@ bool Input::virtual_button_up(std::string_view name) const {
 
 void Input::put_finger(int finger_id, Vec2 position) {
     Finger& f = fingers_[finger_id];
-    // Moves in a row: only where the finger got to counts.
-    if (!f.fed.empty() && f.fed.back().kind == Feed::Kind::put)
+    const bool down_as_fed = f.fed.empty() ? f.down : f.fed.back().kind == Feed::Kind::put;
+    // Moves in a row: only where the finger got to counts. Where it came down stays.
+    if (down_as_fed && !f.fed.empty() && f.fed.back().move)
         f.fed.back().position = position;
     else
-        f.fed.push_back({Feed::Kind::put, position});
+        f.fed.push_back({Feed::Kind::put, position, down_as_fed});
 }
 
 void Input::lift_finger(int finger_id) {
@@ -114,7 +115,7 @@ bool Input::read_finger(Finger& f, Touch& touch) {
         const Feed feed = f.fed.front();
         f.fed.pop_front();
         if (feed.kind == Feed::Kind::put) {
-            if (!f.down) change = TouchPhase::began;
+            if (!feed.move) change = TouchPhase::began;
             f.position = feed.position;
             f.down = true;
         } else if (f.down) {

@@ -7,8 +7,9 @@
 // A frame reports each finger once, with at most one change of contact: a
 // finger that went down and up again between two frames (a quick click, a
 // tap on a slow phone) is reported began in one frame and ended in the next,
-// so a control sees both; what was fed after the change waits its turn.
-// Moves between two changes add up to one. Keys likewise: one pressed and
+// so a control sees both; what was fed after the change waits its turn. A
+// touch begins where the finger came down; moves between two changes add up
+// to one. Keys likewise: one pressed and
 // released between two frames (a phone's Back gesture) reads pressed in one
 // frame and released in the next.
 
@@ -84,6 +85,7 @@ private:
     struct Feed {
         enum class Kind { put, lift, cancel } kind;
         Vec2 position{0.0f};
+        bool move = false;  // a put of a finger already down
     };
     struct Finger {
         Vec2 position{0.0f};
