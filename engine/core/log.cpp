@@ -11,10 +11,11 @@ namespace {
 LogCapture* g_capture = nullptr;
 
 // Lines may come from a worker (the preference store's writer): one at a time
-// into a capture and onto stderr.
+// into a capture and onto stderr. Never destroyed, so that a line written by
+// another static object's destructor at exit still finds it.
 std::mutex& write_mutex() {
-    static std::mutex mutex;
-    return mutex;
+    static std::mutex* const mutex = new std::mutex;
+    return *mutex;
 }
 
 // How often each repeatable line has come, bounded so a stream of distinct
