@@ -7,6 +7,7 @@
 #include "engine/core/handle.h"
 
 namespace engine {
+class Image;
 class Text;
 }
 
@@ -16,6 +17,8 @@ public:
     static constexpr const char* notice_text = "Progress is not being saved";
 
     engine::Handle<engine::Text> _t_Notice;
+    // Optional: the strip behind the line, shown and hidden with it.
+    engine::Handle<engine::Image> _img_Backdrop;
 
 private:
     void on_start() override;
