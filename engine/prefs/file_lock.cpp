@@ -9,21 +9,19 @@
 
 namespace engine {
 
-std::optional<FileLock> FileLock::try_lock(const std::filesystem::path& file, std::error_code& error) {
-    error.clear();
+std::optional<FileLock> FileLock::try_lock(const std::filesystem::path& file, int& error_number) {
+    error_number = 0;
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        error = std::error_code(errno, std::generic_category());
+        error_number = errno;
         return std::nullopt;
     }
     int result;
     do result = ::flock(fd, LOCK_EX | LOCK_NB);
     while (result != 0 && errno == EINTR);
     if (result != 0) {
-        const int why = errno;
+        error_number = errno;
         ::close(fd);
-        error = why == EWOULDBLOCK ? std::make_error_code(std::errc::resource_unavailable_try_again)
-                                   : std::error_code(why, std::generic_category());
         return std::nullopt;
     }
     return FileLock(fd);

@@ -6,16 +6,15 @@
 
 #include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace engine {
 
 class FileLock {
 public:
-    // The lock on `file` (created if absent), or nothing with `error` set:
-    // std::errc::resource_unavailable_try_again when another holder has it,
-    // anything else when the file could not be opened or locked at all.
-    static std::optional<FileLock> try_lock(const std::filesystem::path& file, std::error_code& error);
+    // The lock on `file` (created if absent), or nothing with `error_number`
+    // set: EWOULDBLOCK when another holder has it, the errno of the failure
+    // when the file could not be opened or locked at all.
+    static std::optional<FileLock> try_lock(const std::filesystem::path& file, int& error_number);
 
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&& other) noexcept;

@@ -1,8 +1,10 @@
 #include "engine/prefs/pref_store.h"
 
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -53,13 +55,13 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
         return keep_in_memory(file, false,
                               "cannot create the folder of " + file.string() + ": " + folder_error.message());
 
-    std::error_code lock_error;
+    int lock_error = 0;
     std::optional<FileLock> lock = FileLock::try_lock(lock_file_of(file), lock_error);
     if (!lock) {
-        if (lock_error == std::errc::resource_unavailable_try_again)
+        if (lock_error == EWOULDBLOCK)
             return keep_in_memory(file, true, file.string() + " is in use by another copy of the game");
         return keep_in_memory(file, true,
-                              "cannot lock " + lock_file_of(file).string() + " (" + lock_error.message() +
+                              "cannot lock " + lock_file_of(file).string() + " (" + std::strerror(lock_error) +
                                   "); " + file.string() + " is left as it is");
     }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 
@@ -41,8 +43,9 @@ class NoFreeDescriptors {
 public:
     NoFreeDescriptors() {
         getrlimit(RLIMIT_NOFILE, &old_);
-        const int lowest_free = dup(0);
-        close(lowest_free);
+        const int lowest_free = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (lowest_free < 0) throw std::runtime_error("cannot open /dev/null");
+        ::close(lowest_free);
         rlimit tight = old_;
         tight.rlim_cur = static_cast<rlim_t>(lowest_free);
         setrlimit(RLIMIT_NOFILE, &tight);
