@@ -12,7 +12,7 @@ void set_muted(engine::World& world, bool muted) {
 }
 }  // namespace
 
-void write_progress_store() { engine::prefs::store().checkpoint(); }
+void write_progress_store() { engine::prefs::flush(); }
 
 void on_leave_screen(engine::World& world) {
     pause_running_mission(world);

@@ -16,8 +16,8 @@ void on_leave_screen(engine::World& world);
 // Brings the sound back; a mission in play (none, unless it came into play
 // while away) is paused, so the pause panel shows.
 void on_return_to_screen(engine::World& world);
-// Makes sure the progress store is written: its writes reach the disk as
-// they are made, and this folds them into the store's own file.
+// Makes sure the progress store is written: the writes still queued reach
+// the disk before it returns (a phone may end the app while it is away).
 void write_progress_store();
 
 class ScreenPresence {

@@ -381,16 +381,20 @@ void gunCustom::OpenLevelCompletedScreen() {
     ShowOnlyPanel(_panellevelcomplete);
     _soundManager->S_StopGamePlayBG();
     _txtWinAmountText->text = std::to_string(_i_WinAmount);
-    playerUtilityStore::SetTotalCoinsYouHave(playerUtilityStore::GetTotalCoinsYouHave() + _i_WinAmount);
     const int level = CurrentLevel();
-    if (_missionStars)
-        _missionStars->ShowAndKeep(level, {EnimiesKilledThisLevel, BulletsFired(), _i_HeadShotKills,
-                                           _f_timeLeftAtTarget, _f_ThisLevelgivenTime});
-    analytics_events::level_completed(level);
-    if (level >= playerUtilityStore::GetUnlockedLevelNo()) {
-        if (level != last_level) playerUtilityStore::SetUnlockedLevelNo(level + 1);
-        _buttonManager->calculateLockedAndUnlockedScene();
+    const bool newest = level >= playerUtilityStore::GetUnlockedLevelNo();
+    {
+        // The pay, the stars and the unlock reach the disk together: a game
+        // killed on the way never keeps the coins and loses the next level.
+        const playerUtilityStore::Transaction outcome;
+        playerUtilityStore::AddTotalCoinsYouHave(_i_WinAmount);
+        if (_missionStars)
+            _missionStars->ShowAndKeep(level, {EnimiesKilledThisLevel, BulletsFired(), _i_HeadShotKills,
+                                               _f_timeLeftAtTarget, _f_ThisLevelgivenTime});
+        if (newest && level != last_level) playerUtilityStore::SetUnlockedLevelNo(level + 1);
     }
+    analytics_events::level_completed(level);
+    if (newest) _buttonManager->calculateLockedAndUnlockedScene();
     if (AdsMaster* a = ads()) {
         a->ShowInterstitia();
         a->ShowBigBanner();

@@ -29,6 +29,7 @@
 #include "game/scenes/player_rig.h"
 #include "game/scenes/rifle_table.h"
 #include "game/scenes/rifles.h"
+#include "game/scenes/saving_notice_build.h"
 #include "game/scenes/scope_hit_marker.h"
 #include "game/scenes/sound_manager_build.h"
 #include "game/scenes/ui_build.h"
@@ -263,6 +264,7 @@ void build_level_scene(engine::Scene& scene, const SceneContent& content, const 
     build_briefing(canvas_object, mission, rig);
     build_result_panels(canvas_object, mission);
     build_level_selection(canvas_object, mission, menu);
+    build_saving_notice(canvas_object);
     describe_dinosaur_levels(menu);
     menu._go_fadepanel = mission._panelFade;
 
