@@ -2,6 +2,8 @@
 // without a display, the headless run that loads the chosen scene, runs it frame
 // by frame on a fixed step and reports what happened.
 
+#include <SDL_main.h>  // on Android main() becomes the SDL_main that SDL's activity calls
+
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -29,9 +29,13 @@ void ask_for(render::GlFlavour flavour) {
 }  // namespace
 
 bool display_available() {
+#ifdef __ANDROID__
+    return true;  // the activity's surface is always there
+#else
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+#endif
 }
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, bool fullscreen,

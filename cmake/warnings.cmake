@@ -6,7 +6,10 @@ function(dino_warnings target)
   endif()
 endfunction()
 
+# A float converted to an integer that cannot hold it gives different numbers
+# on x86 and on ARM (which saturates), so that check is on as well.
 if(DINO_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test, skipping
-# those already installed. Uses sudo when not run as root.
+# those already installed. Uses sudo when not run as root. `install-deps.sh
+# arm64` adds what the cross build for 64-bit ARM needs.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,10 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
 )
+# With "arm64": the cross compiler and the emulator of scripts/test-arm64.sh.
+if [ "${1:-}" = arm64 ]; then
+  packages+=(g++-aarch64-linux-gnu qemu-user)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -191,11 +191,14 @@ TEST_F(OpenAlDevice, AnOutputGainOfZeroSilencesEveryVoiceAndOneBringsThemBack) {
         {
             OpenAlBackend b;
             ASSERT_TRUE(b.has_device());
+            // Muted before anything starts: OpenAL applies the listener's gain
+            // at its next mix, so a voice started first is heard for as long as
+            // the calls in between take (a while on a slow or emulated machine).
+            b.set_output_gain(0.0f);
             const engine::VoiceId music = b.create_voice();
             b.set_clip(music, tone(0.5f));
             b.play(music, 0.0f);
             b.play_one_shot(music, tone(0.5f, 220.0f), 1.0f);
-            b.set_output_gain(0.0f);
             b.set_output_gain(gain);
             EXPECT_TRUE(b.voice_sounding(music)) << "the voice plays on, silent or not";
             wait(0.4);

@@ -22,12 +22,16 @@ public:
     CrashWriter(const std::filesystem::path& store, int first) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
-        std::string program = PREFS_CRASH_WRITER, store_arg = store.string(), first_arg = std::to_string(first);
-        char* argv[] = {program.data(), store_arg.data(), first_arg.data(), nullptr};
+        // A cross build starts the child through the emulator that runs the tests.
+        std::vector<std::string> words{PREFS_CRASH_WRITER_LAUNCHER PREFS_CRASH_WRITER, store.string(),
+                                       std::to_string(first)};
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             dup2(fds[1], STDOUT_FILENO);
-            execv(argv[0], argv);
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         close(fds[1]);
