@@ -69,6 +69,14 @@ public:
     void tick(float real_dt);
     std::uint64_t frame_count() const { return clock_.frame_count(); }
 
+    // Changes whenever a component goes live (enabled, on an active object of a
+    // running scene) or stops being live, and when a root object moves to the
+    // objects that survive scene loads. While it stays, a walk of the running
+    // scenes finds the same live components in the same order, unless an
+    // active object was given another active parent (no hook runs then: a
+    // cache of the walk checks the parents it relies on).
+    std::uint64_t hierarchy_revision() const { return hierarchy_revision_; }
+
     // The size in pixels of what the game is drawn on (the window, or the
     // headless frame). Screen points have their origin at the top left, y down.
     Vec2 screen_size() const { return screen_size_; }
@@ -173,6 +181,7 @@ private:
     };
     std::vector<PendingDestroy> pending_destroys_;
     bool quit_requested_ = false;
+    std::uint64_t hierarchy_revision_ = 0;
     Vec2 screen_size_{1280.0f, 720.0f};
 };
 
