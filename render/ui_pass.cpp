@@ -13,10 +13,6 @@ namespace render {
 
 namespace {
 
-engine::Color times(engine::Color a, engine::Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 // What one canvas unit of this widget measures on screen: the canvas's scale
 // and the scales of the widgets it sits in, as its rectangle got them.
 float pixels_per_unit(const engine::Widget& w, engine::Vec2 screen) {

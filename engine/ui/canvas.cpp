@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/world.h"
+#include "engine/ui/ui_system.h"
+
 namespace engine {
 
 float Canvas::scale_factor(Vec2 screen_size) const {
@@ -10,6 +13,14 @@ float Canvas::scale_factor(Vec2 screen_size) const {
     const float log_width = std::log2(screen_size.x / reference_size.x);
     const float log_height = std::log2(screen_size.y / reference_size.y);
     return std::exp2(math::lerp(log_width, log_height, math::clamp01(match_width_or_height)));
+}
+
+void Canvas::on_enable() {
+    if (UiSystem* ui = world().system<UiSystem>()) ui->add_canvas(*this);
+}
+
+void Canvas::on_disable() {
+    if (UiSystem* ui = world().system<UiSystem>()) ui->remove_canvas(*this);
 }
 
 }  // namespace engine

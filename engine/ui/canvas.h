@@ -19,6 +19,11 @@ public:
 
     // Screen pixels per canvas unit on a screen of `screen_size` pixels.
     float scale_factor(Vec2 screen_size) const;
+
+private:
+    // Signs in with the world's UiSystem, and out.
+    void on_enable() override;
+    void on_disable() override;
 };
 
 }  // namespace engine
