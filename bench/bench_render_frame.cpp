@@ -2,7 +2,8 @@
 // virtual display: llvmpipe), next to the machine's floor, a frame that only
 // draws one full-screen textured quad and presents it. Measured: the level in
 // play with the scope down, the main menu over its valley, a menu frame with a
-// finger on a button, and the renderer's gathering of the level alone. The
+// finger moving on it; and alone, the renderer's gathering of the level and a
+// touch's hit test on the menu. The
 // "floor_ratio" counter is the frame's time over the floor's (run the floor
 // first: the programme keeps its median).
 // Needs a display (xvfb-run -a -s "-screen 0 1280x720x24" bench_render_frame).
@@ -26,7 +27,9 @@
 #include "game/autoplay/AutoplayBot.h"
 #include "game/progress/playerUtilityStore.h"
 #include "game/scenes/game_world.h"
+#include "engine/ui/ui_system.h"
 #include "render/renderer.h"
+#include "render/scene_pass.h"
 #include "render/ui_batch.h"
 
 namespace {
@@ -134,6 +137,50 @@ void level_frame(benchmark::State& state) {
     measure(state, [&] { game.world.tick(1.0f / 60.0f); });
 }
 BENCHMARK(level_frame)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The scene pass's gathering of the level in play: a still valley, the
+// dinosaurs walking and grazing.
+void level_gathering(benchmark::State& state) {
+    if (!window()) {
+        state.SkipWithError("no window (is a display there?)");
+        return;
+    }
+    playerUtilityStore::SetCurrentSelectedLevelNo(1);
+    Game game(1);
+    game.runner.frame();
+    game.bot.close_briefing();
+    game.runner.run_frames(60);
+    render::MeshCache meshes;
+    render::ScenePass pass(window()->flavour());
+    pass.collect(game.world, meshes);
+    int refreshed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.world.tick(1.0f / 60.0f);
+        state.ResumeTiming();
+        pass.collect(game.world, meshes);
+        refreshed += pass.collect_stats().refreshed;
+    }
+    state.counters["refreshed"] = benchmark::Counter(refreshed, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(level_gathering)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// A finger's hit test on the main menu (the topmost widget under it).
+void main_menu_hit_test(benchmark::State& state) {
+    if (!window()) {
+        state.SkipWithError("no window (is a display there?)");
+        return;
+    }
+    Game game(0);
+    if (!game.open_main_menu()) {
+        state.SkipWithError("the consent question did not show");
+        return;
+    }
+    auto& ui = *game.world.system<engine::UiSystem>();
+    int x = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(ui.hit_test(game.world, {static_cast<float>(100 + (x++ % 1000)), 400.0f}));
+}
+BENCHMARK(main_menu_hit_test)->Unit(benchmark::kMicrosecond);
 
 void main_menu_frame(benchmark::State& state) {
     if (!window()) {

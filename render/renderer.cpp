@@ -70,8 +70,11 @@ void Renderer::render(engine::World& world) {
         frames_since_prune_ = 0;
     }
 
-    // One walk over the scenes finds the meshes, the cameras and the sun.
+    // The scenes' meshes, cameras and sun: walked for when the hierarchy
+    // changed, otherwise what was found is kept and what moved worked out again.
     scene_.collect(world, meshes_);
+    stats_.scene_walked = scene_.collect_stats().walked;
+    stats_.renderers_refreshed = scene_.collect_stats().refreshed;
     const std::optional<float> blur = motion_blur_amount();
     const std::optional<float> radial = radial_blur_strength();
     const bool post = blur || radial;

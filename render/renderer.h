@@ -39,6 +39,10 @@ struct RenderStats {
     int renderers = 0;
     int lod_meshes = 0;
     int lod_hidden = 0;
+    // Whether the scenes were walked afresh (the hierarchy changed), and the
+    // mesh renderers whose instance data was worked out again (moved or changed).
+    bool scene_walked = false;
+    int renderers_refreshed = 0;
     // Particles drawn, over all cameras, and the calls that drew them.
     int particles = 0;
     int particle_calls = 0;

@@ -578,6 +578,67 @@ TEST_F(RendererTest, BigMeshesDrawWholeAndInChunks) {
     EXPECT_GT(renderer_->stats().draw_calls, 4) << "the grid is drawn chunk by chunk";
 }
 
+// The gathering is kept between frames: still props cost nothing, and every
+// kind of change still shows in the next frame.
+TEST_F(RendererTest, KeptGatheringWorksOutOnlyWhatChangedAndMissesNoChange) {
+    const Vec4 red{0.9f, 0.1f, 0.1f, 1}, blue{0.1f, 0.1f, 0.9f, 1};
+    auto is_red = [](Pixel p) { return p.r > p.g + 60 && p.r > p.b + 60; };
+    auto is_blue = [](Pixel p) { return p.b > p.r + 60 && p.b > p.g + 40; };
+    struct Case {
+        const char* change;
+        std::function<void(engine::World&)> make;
+        Vec3 look_at;
+        std::function<bool(Pixel)> expect;
+        int refreshed;
+    };
+    const Case cases[] = {
+        {"still", [](engine::World&) {}, {0, 1, -1}, is_red, 0},
+        {"its parent moved",
+         [](engine::World& w) { w.find("Stand")->transform().set_position({4, 0, 0}); }, {4, 1, -1}, is_red, 1},
+        {"recoloured", [&](engine::World& w) { w.find("Red")->get_component<engine::MeshRenderer>()->material.base_color = blue; },
+         {0, 1, -1}, is_blue, 1},
+        {"given a smaller mesh",
+         [](engine::World& w) {
+             w.find("Red")->get_component<engine::MeshRenderer>()->mesh = box_mesh({0.3f, 0.3f, 0.3f}, {1, 1, 1, 1});
+         },
+         {0.7f, 1.7f, -1}, [&](Pixel p) { return !is_red(p); }, 1},
+        {"moved under another parent (no hook runs)",
+         [](engine::World& w) { w.find("Red")->transform().set_parent(&w.find("Other")->transform(), false); },
+         {-4, 1, -1}, is_red, 2},
+        {"put on a layer the camera does not draw", [](engine::World& w) { w.find("Red")->set_layer(8); },
+         {0, 1, -1}, [&](Pixel p) { return !is_red(p); }, 1},
+        {"a mesh given to a renderer that had none",
+         [&](engine::World& w) { w.find("Late")->get_component<engine::MeshRenderer>()->mesh = box_mesh({1, 1, 1}, red); },
+         {0, 1, 6}, is_red, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        load([&](engine::Scene& scene) {
+            engine::Object& stand = scene.create_object("Stand");
+            add_box(scene, "Red", {0, 1, 0}, {1, 1, 1, 1}).material.base_color = red;
+            world_->scene().find("Red")->transform().set_parent(&stand.transform());
+            scene.create_object("Other").transform().set_position({-4, 0, 0});
+            engine::Object& late = scene.create_object("Late");
+            late.transform().set_position({0, 1, 6});
+            late.add_component<engine::MeshRenderer>();
+        });
+        camera_->culling_mask = ~(1 << 8);
+        frame();
+        EXPECT_TRUE(renderer_->stats().scene_walked);
+        frame();
+        EXPECT_FALSE(renderer_->stats().scene_walked);
+        EXPECT_EQ(renderer_->stats().renderers_refreshed, 0);
+        c.make(*world_);
+        frame();
+        const bool walked = renderer_->stats().scene_walked;
+        EXPECT_EQ(walked, std::string(c.change).starts_with("moved under")) << "only a new parent is walked for";
+        if (!walked) {
+            EXPECT_EQ(renderer_->stats().renderers_refreshed, c.refreshed);
+        }
+        EXPECT_TRUE(c.expect(at_world(c.look_at)));
+    }
+}
+
 TEST_F(RendererTest, SteadyFramesAllocateNothing) {
     const auto full = fine_box_mesh({1, 1, 1}, {1, 1, 1, 1}, fine_n);
     const auto coarse = box_mesh({1, 1, 1}, {1, 1, 1, 1});
