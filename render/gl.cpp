@@ -7,7 +7,14 @@
 namespace render {
 
 const char* shader_preamble(GlFlavour flavour) {
-    return flavour == GlFlavour::es3 ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    // GLSL ES has no default float precision in the fragment stage: every
+    // shader gets one for each type here. ES 3.0 GPUs all have highp in both
+    // stages (the sky's sun needs its range); the textures are 8 bits a channel.
+    return flavour == GlFlavour::es3 ? "#version 300 es\n"
+                                       "precision highp float;\n"
+                                       "precision highp int;\n"
+                                       "precision mediump sampler2D;\n"
+                                     : "#version 330 core\n";
 }
 
 bool report_gl_errors(const char* where) {
