@@ -14,6 +14,10 @@ namespace render {
 Renderer::Renderer(GlFlavour flavour, RenderSettings settings)
     : settings_(settings), sky_(flavour), scene_(flavour), particles_(flavour), blur_(flavour), radial_(flavour),
       ui_(flavour) {
+    GLint texture_limit = 0, renderbuffer_limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture_limit);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer_limit);
+    gpu_target_limit_ = std::min(texture_limit, renderbuffer_limit);
     report_gl_errors("setting up the renderer");
     if (!ready()) engine::log::error("The renderer's shaders did not build; frames are cleared only");
 }
@@ -80,7 +84,16 @@ void Renderer::render(engine::World& world) {
     const bool post = blur || radial;
     if (blur && !blurring_) blur_.reset();
     blurring_ = blur.has_value();
-    if (post) offscreen_.begin(screen);
+    // The effects' picture fits the GPU's limits; the 3D view is drawn at its size.
+    engine::Vec2 target = screen;
+    if (post) {
+        int limit = gpu_target_limit_ > 0 ? gpu_target_limit_ : 2048;
+        if (settings_.max_target_size > 0) limit = std::min(limit, settings_.max_target_size);
+        const float longest = std::max(screen.x, screen.y);
+        if (longest > static_cast<float>(limit)) target = glm::floor(screen * (static_cast<float>(limit) / longest));
+        offscreen_.begin(target);
+    }
+    scene_.set_target_scale(target.x / screen.x);
     const engine::ParticleSystem* particles = world.system<engine::ParticleSystem>();
 
     // Without a camera (a menu scene) the interface sits on a plain backdrop.
@@ -122,7 +135,9 @@ void Renderer::render(engine::World& world) {
             stats_.radial_blur = true;
         } else {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, blur_.framebuffer());
-            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            const int w = offscreen_.width(), h = offscreen_.height();
+            glBlitFramebuffer(0, 0, w, h, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                              w == width_ && h == height_ ? GL_NEAREST : GL_LINEAR);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         }
     }

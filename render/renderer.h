@@ -94,6 +94,8 @@ private:
     RenderStats stats_;
     int width_ = 0;
     int height_ = 0;
+    // The largest texture and renderbuffer the GPU makes.
+    int gpu_target_limit_ = 0;
     bool blurring_ = false;
     int frames_since_prune_ = 0;
 };

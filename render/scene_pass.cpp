@@ -297,9 +297,10 @@ int ScenePass::draw(const engine::Camera& camera, const RenderSettings& settings
         crop[3][0] = -(right + left) / (right - left);
         crop[1][1] = 2.0f / (top - bottom);
         crop[3][1] = -(top + bottom) / (top - bottom);
+        const float k = target_scale_;
         glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(v.x), static_cast<GLint>(screen.y - v.y - v.height), static_cast<GLsizei>(v.width),
-                  static_cast<GLsizei>(v.height));
+        glScissor(static_cast<GLint>(v.x * k), static_cast<GLint>((screen.y - v.y - v.height) * k),
+                  static_cast<GLsizei>(std::ceil(v.width * k)), static_cast<GLsizei>(std::ceil(v.height * k)));
     }
     const auto planes = frustum_planes(crop * view_projection);
     const engine::Vec3 eye = camera.transform().position();

@@ -85,6 +85,9 @@ public:
     // lens): what lies wholly outside it is not drawn, and drawing is cut to
     // it. Empty: the whole screen.
     void set_visible_region(std::optional<engine::Rect> region) { visible_ = region; }
+    // The bound framebuffer's pixels per screen pixel (below 1 while the
+    // screen effects draw the view smaller than the screen).
+    void set_target_scale(float scale) { target_scale_ = scale; }
     const ScenePassStats& stats() const { return stats_; }
     // Draw calls and triangles of the last draw().
     int draw_calls() const { return stats_.draw_calls; }
@@ -160,6 +163,7 @@ private:
     void draw_instances(const Visible& v, std::size_t first, std::size_t count);
 
     std::optional<engine::Rect> visible_;
+    float target_scale_ = 1.0f;
     ShaderProgram program_;
     GLuint instance_buffer_ = 0;
     std::vector<Node> nodes_;

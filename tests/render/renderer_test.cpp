@@ -785,6 +785,34 @@ TEST_F(RendererTest, RadialBlurStreaksTowardTheCentreOnlyWhileEnabled) {
     }
 }
 
+// A GPU whose textures are smaller than the screen (ES 3.0 promises 2048
+// pixels): while an effect runs the view is drawn smaller and stretched, in
+// the same place, the scope's lens cut to the same part of it.
+TEST_F(RendererTest, ScreenEffectsOnAScreenLargerThanTheGpusTexturesDrawTheViewSmaller) {
+    engine::LogCapture log;
+    load([&](engine::Scene& scene) {
+        add_box(scene, "Red", {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+        engine::Object& canvas = scene.create_object("Canvas");
+        canvas.add_component<engine::Canvas>();
+        auto& scope = scene.create_object("Scope", &canvas).add_component<engine::Image>();
+        scope.anchor_min = {0, 0};
+        scope.anchor_max = {1, 1};
+        scope.size = {0, 0};
+        scope.sprite = "scope";
+        scope.style = engine::Image::Style::scope;
+    });
+    camera_->object().add_component<engine::RadialBlur>().strength = 0.0f;
+    renderer_->settings().max_target_size = 128;
+    frame();
+    EXPECT_TRUE(renderer_->stats().radial_blur);
+    const Pixel red = at_world({0.5f, 1.4f, -1});
+    EXPECT_GT(red.r, red.g + 60) << "the box where it belongs (beside the cross hairs)";
+    EXPECT_GT(at_world({0.5f, 3.0f, -1}).b, 120) << "sky over it, in the lens";
+    EXPECT_GT(at(70, 110).brightness(), 60) << "the view reaches the lens's left side";
+    EXPECT_LT(at(5, 120).brightness(), 10) << "left of the lens";
+    EXPECT_FALSE(log.contains(engine::LogLevel::error, "GL error"));
+}
+
 TEST_F(RendererTest, SteadyFramesWithParticlesAndScreenEffectsAllocateNothing) {
     world_->add_system(std::make_unique<engine::ParticleSystem>());
     load([&](engine::Scene& scene) {
