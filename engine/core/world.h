@@ -81,6 +81,18 @@ public:
     // headless frame). Screen points have their origin at the top left, y down.
     Vec2 screen_size() const { return screen_size_; }
     void set_screen_size(Vec2 pixels) { screen_size_ = pixels; }
+    // How far in from each edge of the screen, in pixels, the part of it that
+    // shows everything lies: a notch, a camera hole or rounded corners may
+    // cover the rest. The interface keeps its controls inside (see Widget).
+    struct SafeAreaInsets {
+        float left = 0.0f;
+        float top = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+        bool operator==(const SafeAreaInsets&) const = default;
+    };
+    SafeAreaInsets safe_area_insets() const { return safe_area_insets_; }
+    void set_safe_area_insets(SafeAreaInsets pixels) { safe_area_insets_ = pixels; }
 
     // A deep copy of `original` with its children and components, named
     // "<name>(Clone)", created and enabled at once. References inside the
@@ -183,6 +195,7 @@ private:
     bool quit_requested_ = false;
     std::uint64_t hierarchy_revision_ = 0;
     Vec2 screen_size_{1280.0f, 720.0f};
+    SafeAreaInsets safe_area_insets_;
 };
 
 }  // namespace engine
