@@ -67,6 +67,11 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
     world.add_system(std::make_unique<SceneLoadTimer>(stats));
     world.add_system(std::make_unique<FreeMemoryAfterLoads>());
     world.set_screen_size(window.drawable_size());
+    if (options.safe_area) {
+        const auto& [left, top, right, bottom] = *options.safe_area;
+        world.set_safe_area_insets({left, top, right, bottom});
+        renderer.settings().paint_cutouts = true;
+    }
 
     stats.begin_scene_load();
     if (!world.load_scene_now(options.scene)) return 1;

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the game.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct Options {
     int window_width = 1280;
     int window_height = 720;
     bool fullscreen = false;
+    // The screen's safe area insets in pixels (left, top, right, bottom), as a
+    // phone with a notch or rounded corners reports them; unset: none.
+    std::optional<std::array<float, 4>> safe_area;
     // Render frame `screenshot_frame`, write it here as a PNG and quit.
     std::string screenshot;
     int screenshot_frame = 120;

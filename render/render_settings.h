@@ -31,6 +31,9 @@ struct RenderSettings {
     // promises only 2048 pixels, less than a 2400 x 1080 phone) has the 3D
     // view drawn smaller while an effect runs, and stretched onto the screen.
     int max_target_size = 0;
+    // Paints over the frame, in black, what a notch and round corners would
+    // hide on a screen with the world's safe area (a desktop showing a phone).
+    bool paint_cutouts = false;
 };
 
 // The sun of one frame: the scene's first active Light, or the default one.

@@ -142,7 +142,7 @@ void Renderer::render(engine::World& world) {
         }
     }
 
-    ui_.draw(world);
+    ui_.draw(world, settings_.paint_cutouts);
     stats_.meshes_cached = meshes_.size();
     stats_.mesh_uploads = meshes_.uploads();
     stats_.mesh_bytes = meshes_.gpu_bytes();

@@ -952,6 +952,30 @@ TEST_F(RendererTest, HouseAdsShowAsOverlaysOverEverything) {
     engine::reset_services();
 }
 
+// Banners keep to the safe area and to a size that leaves the interface room
+// on squarer screens.
+TEST(AdOverlays, BannersSitInsideTheSafeAreaAtAPhonesDensity) {
+    using engine::AdPosition;
+    struct Case {
+        engine::Vec2 screen;
+        AdPosition position;
+        engine::World::SafeAreaInsets safe;
+        engine::Rect expected;
+    };
+    const Case cases[] = {
+        {{1280, 720}, AdPosition::top_center, {}, {320, 0, 640, 100}},
+        {{2400, 1080}, AdPosition::bottom_left, {120, 0, 60, 30}, {120, 900, 960, 150}},
+        {{2400, 1080}, AdPosition::top_right, {120, 0, 60, 30}, {1380, 0, 960, 150}},
+        {{2400, 1080}, AdPosition::top_center, {120, 0, 60, 30}, {750, 0, 960, 150}},
+        // 4:3: 3.2 pixels a dp (its width's 640), not 4.27 (its height's 360).
+        {{2048, 1536}, AdPosition::top_center, {0, 40, 0, 40}, {512, 40, 1024, 160}},
+        {{2048, 1536}, AdPosition::center, {0, 40, 0, 40}, {512, 688, 1024, 160}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(render::banner_rect(engine::ad_size::banner, c.position, c.screen, c.safe), c.expected)
+            << c.screen.x << "x" << c.screen.y << " position " << static_cast<int>(c.position);
+}
+
 // Without a font file the text still shows, in stb's block letters.
 TEST_F(RendererTest, TextFallsBackToBlockLettersWithoutAFont) {
     engine::LogCapture log;
