@@ -29,4 +29,33 @@ bool report_gl_errors(const char* where) {
     return any;
 }
 
+namespace {
+int contexts_gone = 0;
+}  // namespace
+
+ContextGone::ContextGone() { ++contexts_gone; }
+ContextGone::~ContextGone() { --contexts_gone; }
+
+void delete_buffers(GLsizei count, const GLuint* names) {
+    if (contexts_gone == 0) glDeleteBuffers(count, names);
+}
+void delete_vertex_arrays(GLsizei count, const GLuint* names) {
+    if (contexts_gone == 0) glDeleteVertexArrays(count, names);
+}
+void delete_textures(GLsizei count, const GLuint* names) {
+    if (contexts_gone == 0) glDeleteTextures(count, names);
+}
+void delete_framebuffers(GLsizei count, const GLuint* names) {
+    if (contexts_gone == 0) glDeleteFramebuffers(count, names);
+}
+void delete_renderbuffers(GLsizei count, const GLuint* names) {
+    if (contexts_gone == 0) glDeleteRenderbuffers(count, names);
+}
+void delete_program(GLuint program) {
+    if (contexts_gone == 0) glDeleteProgram(program);
+}
+void delete_shader(GLuint shader) {
+    if (contexts_gone == 0) glDeleteShader(shader);
+}
+
 }  // namespace render

@@ -135,7 +135,7 @@ ScenePass::ScenePass(GlFlavour flavour) : program_(flavour, "lit mesh", vertex_s
 }
 
 ScenePass::~ScenePass() {
-    glDeleteBuffers(1, &instance_buffer_);
+    delete_buffers(1, &instance_buffer_);
 }
 
 void ScenePass::collect(const engine::World& world, MeshCache& meshes) {

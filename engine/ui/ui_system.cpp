@@ -65,9 +65,10 @@ void UiSystem::make_order(World& world) const {
     if (!canvases_found_) {
         for (const Scene* scene : {&world.scene(), &world.persistent_scene()})
             scene->for_each_object([&](Object& o) {
-                for (Canvas* c : o.get_components<Canvas>())
-                    if (c->is_active_and_enabled() && std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end())
-                        canvases_.push_back(c);
+                for (Canvas* c : o.get_components<Canvas>()) {
+                    const bool known = std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end();
+                    if (c->is_active_and_enabled() && !known) canvases_.push_back(c);
+                }
             });
         canvases_found_ = true;
     }

@@ -108,6 +108,16 @@ public:
     bool ok() const { return context_ != nullptr; }
     int width() const { return 320; }
     int height() const { return 240; }
+    // Destroys the context with every GL object in it, and makes a new one.
+    void lose() {
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    void make() {
+        context_ = SDL_GL_CreateContext(window_);
+        SDL_GL_MakeCurrent(window_, context_);
+    }
 
 private:
     GlContext() {
@@ -636,6 +646,58 @@ TEST_F(RendererTest, KeptGatheringWorksOutOnlyWhatChangedAndMissesNoChange) {
             EXPECT_EQ(renderer_->stats().renderers_refreshed, c.refreshed);
         }
         EXPECT_TRUE(c.expect(at_world(c.look_at)));
+    }
+}
+
+// A phone drops the GL context with the game in the background: everything is
+// made again in the next one, the meshes that let go of their arrays from
+// their seeds, and the frame is the same as before, to the pixel. Whether the
+// renderer hears of it while the old context is still there (and deletes its
+// objects) or only after it is gone (and forgets them).
+TEST_F(RendererTest, AfterALostContextEverythingIsMadeAgainAndTheFrameIsTheSame) {
+    for (const bool still_current : {true, false}) {
+        SCOPED_TRACE(still_current ? "told while the context is there" : "told once it is gone");
+        engine::LogCapture log;
+        auto drawn_only = std::make_shared<engine::Mesh>(*box_mesh({1, 1, 1}, {0.9f, 0.1f, 0.1f, 1}));
+        drawn_only->readable = false;
+        drawn_only->remake = [] { return *box_mesh({1, 1, 1}, {0.9f, 0.1f, 0.1f, 1}); };
+        load([&](engine::Scene& scene) {
+            add_box(scene, "Red", {0, 1, 0}, {}).mesh = drawn_only;
+            engine::Object& canvas = scene.create_object("Canvas");
+            canvas.add_component<engine::Canvas>().reference_size = {320, 240};
+            auto& text = top_left<engine::Text>(canvas, "Caption", {10, -10}, {150, 40});
+            text.text = "HELLO";
+            text.font_size = 30;
+            auto& cross = top_left<engine::Image>(canvas, "Crosshair", {200, -10}, {64, 64});
+            cross.sprite = "crosshair";
+        });
+        frame();
+        frame();
+        ASSERT_TRUE(drawn_only->vertices.empty()) << "on the GPU only";
+        const auto pixels = [&] {
+            std::vector<std::uint8_t> out(320 * 240 * 4);
+            glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+            return out;
+        };
+        const std::vector<std::uint8_t> before = pixels();
+        const std::size_t uploads = renderer_->stats().mesh_uploads;
+
+        if (still_current) {
+            renderer_->release_gpu(true);
+        } else {
+            GlContext::get().lose();
+            renderer_->release_gpu(false);
+            GlContext::get().make();
+        }
+        EXPECT_FALSE(renderer_->ready());
+        frame();  // nothing to draw with: the frame goes by
+        renderer_->restore_gpu();
+        ASSERT_TRUE(renderer_->ready());
+        frame();
+        EXPECT_TRUE(pixels() == before) << "the same frame";
+        EXPECT_EQ(renderer_->stats().mesh_uploads, uploads + 2) << "the ground and the box, uploaded again";
+        EXPECT_TRUE(drawn_only->vertices.empty()) << "and let go of again";
+        EXPECT_FALSE(log.contains(engine::LogLevel::error, "GL error"));
     }
 }
 
