@@ -67,6 +67,8 @@ std::string usage() {
            "  --autoplay             the autoplay bot plays the mission to its result, headless;\n"
            "                         with --screenshot it plays in the window on fixed steps and\n"
            "                         takes the picture of its frame N\n"
+           "  --lose-context-at N    destroy the GL context at frame N and make a new one, as a\n"
+           "                         phone does with the game in the background\n"
            "  --stats                print frame statistics at the end: frames per second, frame\n"
            "                         times, time to the first interactive frame, scene load time\n"
            "                         and resident memory\n"
@@ -166,6 +168,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             int n = 0;
             if (!number("a frame number of at least 1", 1, 1 << 30, n)) return std::nullopt;
             o.fire_frame = n;
+        } else if (a == "--lose-context-at") {
+            int n = 0;
+            if (!number("a frame number of at least 1", 1, 1 << 30, n)) return std::nullopt;
+            o.lose_context_frame = n;
         } else if (a == "--zoom") {
             int n = 0;
             if (!number("a zoom step from 0 to 10", 0, 10, n)) return std::nullopt;

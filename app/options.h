@@ -38,6 +38,9 @@ struct Options {
     std::optional<Outcome> outcome;
     // Press the fire button at this frame (a scripted shot for a screenshot).
     std::optional<int> fire_frame;
+    // At the start of this frame the GL context is destroyed and made again,
+    // as a phone does when the game comes back from the background.
+    std::optional<int> lose_context_frame;
     bool stats = false;
     // The autoplay bot plays the mission (briefing, aim, fire) to its result:
     // headless, unless a screenshot is asked for, which it takes of its play.
