@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "app/game_controls.h"
 #include "app/input_mapper.h"
@@ -48,6 +49,21 @@ float detail_of(GraphicsQuality quality) {
     return 1.0f;
 }
 
+// The context goes first, as on a phone; the renderer finds out after and only
+// forgets its objects, then makes them all again in the new context.
+bool lose_and_restore_context(Window& window, render::Renderer& renderer) {
+    window.lose_context();
+    renderer.release_gpu(false);
+    std::string why_not;
+    if (!window.make_context(why_not)) {
+        std::fprintf(stderr, "dino_sniper: no new GL context: %s\n", why_not.c_str());
+        return false;
+    }
+    renderer.restore_gpu();
+    std::printf("GL context lost and made again: %s\n", window.describe_context().c_str());
+    return renderer.ready();
+}
+
 }  // namespace
 
 int run_desktop(Window& window, const Options& options, StatsClock::time_point started) {
@@ -71,6 +87,11 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
     world.add_system(std::make_unique<SceneLoadTimer>(stats));
     world.add_system(std::make_unique<FreeMemoryAfterLoads>());
     world.set_screen_size(window.drawable_size());
+    if (options.safe_area) {
+        const auto& [left, top, right, bottom] = *options.safe_area;
+        world.set_safe_area_insets({left, top, right, bottom});
+        renderer.settings().paint_cutouts = true;
+    }
 
     stats.begin_scene_load();
     if (!world.load_scene_now(options.scene)) return 1;
@@ -125,6 +146,11 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
         if (presser) presser->before_frame(world);
         if (shot) shot->before_frame(world);
 
+        if (options.lose_context_frame && frames + 1 == *options.lose_context_frame &&
+            !lose_and_restore_context(window, renderer)) {
+            exit_code = 1;
+            break;
+        }
         const Uint64 now = SDL_GetPerformanceCounter();
         const float real_dt = taking_screenshot
                                   ? 1.0f / 60.0f

@@ -61,10 +61,11 @@ std::string FrameStats::report() const {
         };
         std::snprintf(line, sizeof line,
                       "  frames: %zu (%zu after warm-up), %.1f fps\n"
-                      "  frame time: mean %.2f ms, median %.2f ms, 95th percentile %.2f ms, worst %.2f ms\n",
+                      "  frame time: mean %.2f ms, median %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms, "
+                      "worst %.2f ms\n",
                       frame_seconds_.size(), steady.size(), static_cast<double>(steady.size()) / total,
                       1000.0 * total / static_cast<double>(steady.size()), 1000.0 * percentile(0.5),
-                      1000.0 * percentile(0.95), 1000.0 * sorted.back());
+                      1000.0 * percentile(0.95), 1000.0 * percentile(0.99), 1000.0 * sorted.back());
         out += line;
     }
     if (first_interactive_ >= 0.0) {

@@ -20,6 +20,21 @@ bool parse_size(const std::string& text, int& width, int& height) {
     return parse_int(text.substr(0, x), width) && parse_int(text.substr(x + 1), height) && width >= 160 &&
            height >= 120 && width <= 16384 && height <= 16384;
 }
+// "120,0,40,30": four whole numbers of pixels, none below 0.
+bool parse_insets(const std::string& text, std::array<float, 4>& out) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if ((i < 3) != (comma != std::string::npos)) return false;
+        int value = 0;
+        if (!parse_int(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), value) ||
+            value < 0 || value > 4096)
+            return false;
+        out[i] = static_cast<float>(value);
+        start = comma + 1;
+    }
+    return true;
+}
 }  // namespace
 
 std::string usage() {
@@ -30,6 +45,9 @@ std::string usage() {
            "                         GamePlay (the level scene)\n"
            "  --window WxH           window size in pixels (default 1280x720)\n"
            "  --fullscreen           start full screen (F11 or Alt+Enter switch at any time)\n"
+           "  --safe-area L,T,R,B    the screen's safe area insets in pixels, as a phone with a\n"
+           "                         notch or rounded corners has them: the interface keeps its\n"
+           "                         controls inside, and the notch and corners are drawn black\n"
            "  --headless             run without a window, sound or GPU (also the fallback\n"
            "                         when there is no display)\n"
            "  --frames N             frames to run, then quit (headless default 600, 10 s at 60 fps)\n"
@@ -50,6 +68,8 @@ std::string usage() {
            "  --autoplay             the autoplay bot plays the mission to its result, headless;\n"
            "                         with --screenshot it plays in the window on fixed steps and\n"
            "                         takes the picture of its frame N\n"
+           "  --lose-context-at N    destroy the GL context at frame N and make a new one, as a\n"
+           "                         phone does with the game in the background\n"
            "  --stats                print frame statistics at the end: frames per second, frame\n"
            "                         times, time to the first interactive frame, scene load time\n"
            "                         and resident memory\n"
@@ -109,6 +129,15 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 error = "--window needs a size such as 1280x720, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--safe-area") {
+            const std::string* v = value("insets such as 120,0,40,30");
+            if (!v) return std::nullopt;
+            std::array<float, 4> insets{};
+            if (!parse_insets(*v, insets)) {
+                error = "--safe-area needs four pixel counts such as 120,0,40,30, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.safe_area = insets;
         } else if (a == "--screenshot") {
             const std::string* v = value("a file name");
             if (!v) return std::nullopt;
@@ -140,6 +169,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             int n = 0;
             if (!number("a frame number of at least 1", 1, 1 << 30, n)) return std::nullopt;
             o.fire_frame = n;
+        } else if (a == "--lose-context-at") {
+            int n = 0;
+            if (!number("a frame number of at least 1", 1, 1 << 30, n)) return std::nullopt;
+            o.lose_context_frame = n;
         } else if (a == "--zoom") {
             int n = 0;
             if (!number("a zoom step from 0 to 10", 0, 10, n)) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the game.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct Options {
     int window_width = 1280;
     int window_height = 720;
     bool fullscreen = false;
+    // The screen's safe area insets in pixels (left, top, right, bottom), as a
+    // phone with a notch or rounded corners reports them; unset: none.
+    std::optional<std::array<float, 4>> safe_area;
     // Render frame `screenshot_frame`, write it here as a PNG and quit.
     std::string screenshot;
     int screenshot_frame = 120;
@@ -34,6 +38,9 @@ struct Options {
     std::optional<Outcome> outcome;
     // Press the fire button at this frame (a scripted shot for a screenshot).
     std::optional<int> fire_frame;
+    // At the start of this frame the GL context is destroyed and made again,
+    // as a phone does when the game comes back from the background.
+    std::optional<int> lose_context_frame;
     bool stats = false;
     // The autoplay bot plays the mission (briefing, aim, fire) to its result:
     // headless, unless a screenshot is asked for, which it takes of its play.

@@ -77,8 +77,28 @@ Window::Window(SDL_Window* window, void* context, render::GlFlavour flavour)
 // from the game's own leaks. Full screen uses the desktop's own mode, so there
 // is no display mode to restore.
 Window::~Window() {
-    SDL_GL_DeleteContext(context_);
+    if (context_) SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
+}
+
+void Window::lose_context() {
+    if (!context_) return;
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+}
+
+bool Window::make_context(std::string& why_not) {
+    if (context_) return true;
+    ask_for(flavour_);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        why_not = SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    set_vsync(vsync_);
+    return true;
 }
 
 engine::Vec2 Window::drawable_size() const {
@@ -100,12 +120,13 @@ void Window::toggle_fullscreen() {
 }
 
 void Window::set_vsync(bool on) {
+    vsync_ = on;
     // Adaptive sync first, which tears rather than halving the rate on a late frame.
     if (!on || SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
 void Window::present() {
-    SDL_GL_SwapWindow(window_);
+    if (context_) SDL_GL_SwapWindow(window_);
 }
 
 std::string Window::describe_context() const {

@@ -35,6 +35,11 @@ public:
     void set_vsync(bool on);
     void present();
     std::string describe_context() const;
+    // Destroys the GL context and with it every GL object, as a phone does
+    // with the game in the background; make_context() gives the window a new
+    // one (of the same flavour, with the same swap interval), current.
+    void lose_context();
+    bool make_context(std::string& why_not);
 
 private:
     Window(SDL_Window* window, void* context, render::GlFlavour flavour);
@@ -42,6 +47,7 @@ private:
     SDL_Window* window_;
     void* context_;
     render::GlFlavour flavour_;
+    bool vsync_ = false;
 };
 
 }  // namespace app

@@ -31,7 +31,7 @@ BENCHMARK(terrain_ground_mesh)->Unit(benchmark::kMillisecond);
 
 // The ground as the valley draws it: 8 x 8 chunks at three resolutions with skirts.
 void terrain_ground_chunks(benchmark::State& state) {
-    const auto t = content::make_terrain(7);
+    const auto t = std::make_shared<const content::TerrainData>(content::make_terrain(7));
     for (auto _ : state) benchmark::DoNotOptimize(content::terrain_chunks(t));
 }
 BENCHMARK(terrain_ground_chunks)->Unit(benchmark::kMillisecond);

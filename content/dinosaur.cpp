@@ -65,7 +65,10 @@ std::shared_ptr<const PartSet> part_meshes(const BodyPlan& plan, const Rig& rig,
     if (auto found = slot.lock()) return found;
     auto set = std::make_shared<PartSet>();
     set->meshes.reserve(rig.bones.size());
-    for (const RigBone& b : rig.bones) set->meshes.push_back(dinosaur_part_mesh(plan, rig, b, seed));
+    const auto shared_plan = std::make_shared<const BodyPlan>(plan);
+    const auto shared_rig = std::make_shared<const Rig>(rig);
+    for (std::size_t b = 0; b < rig.bones.size(); ++b)
+        set->meshes.push_back(dinosaur_part_mesh(shared_plan, shared_rig, b, seed));
     slot = set;
     return set;
 }

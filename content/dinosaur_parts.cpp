@@ -210,8 +210,10 @@ void torso(MeshBuilder& b, const BodyPlan& p, const Rig& rig, const RigBone& bon
             const float a = std::max(z0, start);
             const float c = std::min(z1, end);
             if (c > a) {
+                // sin(pi) comes out a hair below 0 in floats: its root would be NaN.
                 const auto height = [&](float z) {
-                    return sail_height * std::pow(std::sin(engine::math::pi * std::clamp((z - start) / (end - start), 0.0f, 1.0f)), 0.6f);
+                    const float along = std::clamp((z - start) / (end - start), 0.0f, 1.0f);
+                    return sail_height * std::pow(std::max(0.0f, std::sin(engine::math::pi * along)), 0.6f);
                 };
                 constexpr int panels = 6;
                 for (int i = 0; i < panels; ++i) {
@@ -482,9 +484,7 @@ void limb(MeshBuilder& b, const BodyPlan& p, const RigBone& bone, std::uint32_t 
     }
 }
 
-}  // namespace
-
-engine::MeshRef dinosaur_part_mesh(const BodyPlan& plan, const Rig& rig, const RigBone& bone, std::uint32_t seed) {
+engine::Mesh part_arrays(const BodyPlan& plan, const Rig& rig, const RigBone& bone, std::uint32_t seed) {
     MeshBuilder b(std::string(dinosaur_display_name(plan.kind)) + "." + bone.name);
     const std::uint32_t part_seed = derive_seed(seed, 0x5000u);
     switch (bone.role) {
@@ -497,9 +497,17 @@ engine::MeshRef dinosaur_part_mesh(const BodyPlan& plan, const Rig& rig, const R
         case BoneRole::tail: tail(b, plan, bone, part_seed); break;
         default: limb(b, plan, bone, part_seed); break;
     }
-    engine::Mesh mesh = b.build();
+    return b.build();
+}
+
+}  // namespace
+
+engine::MeshRef dinosaur_part_mesh(const std::shared_ptr<const BodyPlan>& plan, const std::shared_ptr<const Rig>& rig,
+                                   std::size_t bone, std::uint32_t seed) {
+    engine::Mesh mesh = part_arrays(*plan, *rig, rig->bones.at(bone), seed);
     // Only ever drawn: the hit zones are capsules on the bones.
     mesh.readable = false;
+    mesh.remake = [plan, rig, bone, seed] { return part_arrays(*plan, *rig, rig->bones[bone], seed); };
     return std::make_shared<const engine::Mesh>(std::move(mesh));
 }
 

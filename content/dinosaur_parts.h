@@ -4,7 +4,9 @@
 // eyes, teeth, crest or horns, the lower jaw, the limbs and feet, and the
 // species' armour, plates, sail or feathers.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "content/dinosaur_plan.h"
 #include "content/dinosaur_rig.h"
@@ -12,6 +14,9 @@
 
 namespace content {
 
-engine::MeshRef dinosaur_part_mesh(const BodyPlan& plan, const Rig& rig, const RigBone& bone, std::uint32_t seed);
+// The part of `rig`'s bone number `bone`. It lets go of its arrays once drawn
+// and makes them again from the plan, the rig and the seed, which it keeps.
+engine::MeshRef dinosaur_part_mesh(const std::shared_ptr<const BodyPlan>& plan, const std::shared_ptr<const Rig>& rig,
+                                   std::size_t bone, std::uint32_t seed);
 
 }  // namespace content

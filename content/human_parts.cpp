@@ -553,6 +553,7 @@ engine::MeshRef human_part_mesh(const HumanPlan& plan, const HumanBone& bone, st
     engine::Mesh mesh = b.build();
     // Only ever drawn: the hit zones are capsules on the bones.
     mesh.readable = false;
+    mesh.remake = [plan, bone, seed, detail] { return *human_part_mesh(plan, bone, seed, detail); };
     return std::make_shared<const engine::Mesh>(std::move(mesh));
 }
 
@@ -571,6 +572,7 @@ engine::MeshRef held_rifle_mesh(int rifle_id, int detail) {
     b.box(Vec3(0.0f, -0.01f, 0.06f), Vec3(0.014f, 0.03f, 0.035f), metal);
     engine::Mesh mesh = b.build();
     mesh.readable = false;
+    mesh.remake = [rifle_id, detail] { return *held_rifle_mesh(rifle_id, detail); };
     return std::make_shared<const engine::Mesh>(std::move(mesh));
 }
 

@@ -41,33 +41,47 @@ Vec4 ground_color(const TerrainData& t, const GroundPalette& p, const Noise2& pa
     return shade(c, grain);
 }
 
-// One vertex per sample, row by row, in the terrain object's space.
-std::vector<engine::Vertex> ground_vertices(const TerrainData& t) {
-    const GroundPalette palette;
-    const Noise2 patches(0x7e77a1u);
-    std::vector<engine::Vertex> vertices(t.heights.size());
-    // Searching the river line is the dear part of the colouring; rows well
-    // away from the river's band skip it.
-    float river_lo = 1e9f;
-    float river_hi = -1e9f;
-    for (const Vec2 p : t.river) {
-        river_lo = std::min(river_lo, p.y);
-        river_hi = std::max(river_hi, p.y);
-    }
-    const float shore_reach = t.river_half_width + 12.0f;
-    split_work(static_cast<std::size_t>(t.rows), 16, [&](std::size_t first, std::size_t last) {
-        for (auto r = static_cast<int>(first); r < static_cast<int>(last); ++r) {
-            for (int c = 0; c < t.columns; ++c) {
-                const Vec3 world = t.sample_position(c, r);
-                const bool near_river = world.z > river_lo - shore_reach && world.z < river_hi + shore_reach;
-                const float river = near_river ? distance_to_river(t, world.x, world.z) : 1e9f;
-                engine::Vertex& v = vertices[static_cast<std::size_t>(r * t.columns + c)];
-                v.position = world - t.origin;
-                v.normal = normal_at(t, world.x, world.z);
-                v.color = ground_color(t, palette, patches, world.x, world.z, world.y, v.normal, river);
-                v.uv = Vec2(world.x, world.z) / 8.0f;
-            }
+// The ground's vertex at any sample, in the terrain object's space.
+class GroundShading {
+public:
+    explicit GroundShading(const TerrainData& t) : t_(t) {
+        for (const Vec2 p : t.river) {
+            river_lo_ = std::min(river_lo_, p.y);
+            river_hi_ = std::max(river_hi_, p.y);
         }
+        shore_reach_ = t.river_half_width + 12.0f;
+    }
+
+    engine::Vertex at(int c, int r) const {
+        const Vec3 world = t_.sample_position(c, r);
+        // Searching the river line is the dear part of the colouring; rows
+        // well away from the river's band skip it.
+        const bool near_river = world.z > river_lo_ - shore_reach_ && world.z < river_hi_ + shore_reach_;
+        const float river = near_river ? distance_to_river(t_, world.x, world.z) : 1e9f;
+        engine::Vertex v;
+        v.position = world - t_.origin;
+        v.normal = normal_at(t_, world.x, world.z);
+        v.color = ground_color(t_, palette_, patches_, world.x, world.z, world.y, v.normal, river);
+        v.uv = Vec2(world.x, world.z) / 8.0f;
+        return v;
+    }
+
+private:
+    const TerrainData& t_;
+    const GroundPalette palette_;
+    const Noise2 patches_{0x7e77a1u};
+    float river_lo_ = 1e9f;
+    float river_hi_ = -1e9f;
+    float shore_reach_ = 0.0f;
+};
+
+// One vertex per sample, row by row.
+std::vector<engine::Vertex> ground_vertices(const TerrainData& t) {
+    const GroundShading shading(t);
+    std::vector<engine::Vertex> vertices(t.heights.size());
+    split_work(static_cast<std::size_t>(t.rows), 16, [&](std::size_t first, std::size_t last) {
+        for (auto r = static_cast<int>(first); r < static_cast<int>(last); ++r)
+            for (int c = 0; c < t.columns; ++c) vertices[static_cast<std::size_t>(r * t.columns + c)] = shading.at(c, r);
     });
     return vertices;
 }
@@ -132,41 +146,40 @@ LevelError level_error(const TerrainData& t, const std::vector<int>& xs, const s
 // A chunk's mesh at one level: the kept samples' vertices, moved into the
 // chunk's space, their cells, and a skirt under each edge that meets another
 // chunk, facing out of the chunk.
-engine::MeshRef chunk_mesh(const TerrainData& t, const std::vector<engine::Vertex>& ground, const std::vector<int>& xs,
-                           const std::vector<int>& zs, Vec3 offset, float skirt_depth, std::string name) {
-    auto mesh = std::make_shared<engine::Mesh>();
-    mesh->name = std::move(name);
-    // Only ever drawn (the ground's collider has the height field).
-    mesh->readable = false;
+template <class VertexAt>
+engine::Mesh chunk_arrays(const TerrainData& t, const VertexAt& vertex_at, const std::vector<int>& xs,
+                          const std::vector<int>& zs, Vec3 offset, float skirt_depth, std::string name) {
+    engine::Mesh mesh;
+    mesh.name = std::move(name);
     const auto nx = static_cast<std::uint32_t>(xs.size());
     const auto nz = static_cast<std::uint32_t>(zs.size());
-    mesh->vertices.reserve(nx * nz + 2 * (nx + nz));
+    mesh.vertices.reserve(nx * nz + 2 * (nx + nz));
     for (const int r : zs) {
         for (const int c : xs) {
-            engine::Vertex v = ground[static_cast<std::size_t>(r * t.columns + c)];
+            engine::Vertex v = vertex_at(c, r);
             v.position -= offset;
-            mesh->vertices.push_back(v);
+            mesh.vertices.push_back(v);
         }
     }
-    mesh->indices.reserve(static_cast<std::size_t>((nx - 1) * (nz - 1) * 6 + 2 * (nx + nz) * 6));
-    add_cells(mesh->indices, nx, nz);
+    mesh.indices.reserve(static_cast<std::size_t>((nx - 1) * (nz - 1) * 6 + 2 * (nx + nz) * 6));
+    add_cells(mesh.indices, nx, nz);
 
     const auto skirt = [&](std::vector<std::uint32_t> edge, Vec3 outward) {
         std::vector<std::uint32_t> below;
         below.reserve(edge.size());
         for (const std::uint32_t top : edge) {
-            engine::Vertex v = mesh->vertices[top];
+            engine::Vertex v = mesh.vertices[top];
             v.position.y -= skirt_depth;
-            below.push_back(static_cast<std::uint32_t>(mesh->vertices.size()));
-            mesh->vertices.push_back(v);
+            below.push_back(static_cast<std::uint32_t>(mesh.vertices.size()));
+            mesh.vertices.push_back(v);
         }
         for (std::size_t k = 0; k + 1 < edge.size(); ++k) {
             std::uint32_t a = edge[k], b = edge[k + 1], c = below[k + 1], d = below[k];
-            const Vec3 pa = mesh->vertices[a].position;
-            const Vec3 face = glm::cross(mesh->vertices[b].position - pa, mesh->vertices[c].position - pa);
+            const Vec3 pa = mesh.vertices[a].position;
+            const Vec3 face = glm::cross(mesh.vertices[b].position - pa, mesh.vertices[c].position - pa);
             // A front face's corners run clockwise seen from outside, as the ground's do from above.
             if (glm::dot(face, outward) < 0.0f) std::swap(b, d);
-            mesh->indices.insert(mesh->indices.end(), {a, b, c, a, c, d});
+            mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
         }
     };
     std::vector<std::uint32_t> edge;
@@ -190,8 +203,26 @@ engine::MeshRef chunk_mesh(const TerrainData& t, const std::vector<engine::Verte
         for (std::uint32_t j = 0; j < nz; ++j) edge.push_back(j * nx + nx - 1);
         skirt(edge, Vec3(1.0f, 0.0f, 0.0f));
     }
-    mesh->update_bounds();
+    mesh.update_bounds();
     return mesh;
+}
+
+// The chunk's mesh, only ever drawn (the ground's collider has the height
+// field): it lets go of its arrays once on the GPU, and makes them again from
+// the terrain, sample by sample, if they are needed once more.
+engine::MeshRef chunk_mesh(const std::shared_ptr<const TerrainData>& terrain, const std::vector<engine::Vertex>& ground,
+                           const std::vector<int>& xs, const std::vector<int>& zs, Vec3 offset, float skirt_depth,
+                           const std::string& name) {
+    const int columns = terrain->columns;
+    engine::Mesh mesh = chunk_arrays(
+        *terrain, [&](int c, int r) { return ground[static_cast<std::size_t>(r * columns + c)]; }, xs, zs, offset,
+        skirt_depth, name);
+    mesh.readable = false;
+    mesh.remake = [terrain, xs, zs, offset, skirt_depth, name] {
+        const GroundShading shading(*terrain);
+        return chunk_arrays(*terrain, [&](int c, int r) { return shading.at(c, r); }, xs, zs, offset, skirt_depth, name);
+    };
+    return std::make_shared<const engine::Mesh>(std::move(mesh));
 }
 
 // The tangent of half the widest field of view a level is seen with (60 degrees).
@@ -239,7 +270,8 @@ engine::MeshRef terrain_mesh(const TerrainData& t) {
     return mesh;
 }
 
-std::vector<TerrainChunk> terrain_chunks(const TerrainData& t, int chunk_cells) {
+std::vector<TerrainChunk> terrain_chunks(const std::shared_ptr<const TerrainData>& terrain, int chunk_cells) {
+    const TerrainData& t = *terrain;
     chunk_cells = std::max(chunk_cells, 1);
     const std::vector<engine::Vertex> ground = ground_vertices(t);
     const int across = (t.columns - 2) / chunk_cells + 1;
@@ -273,7 +305,7 @@ std::vector<TerrainChunk> terrain_chunks(const TerrainData& t, int chunk_cells) 
             float radius = 0.0f;
             float previous_share = 1e9f;
             for (int level = 0; level < terrain_detail_levels; ++level) {
-                engine::MeshRef mesh = chunk_mesh(t, ground, xs[level], zs[level], chunk.offset, chunk.skirt_depth,
+                engine::MeshRef mesh = chunk_mesh(terrain, ground, xs[level], zs[level], chunk.offset, chunk.skirt_depth,
                                                   level == 0 ? name : name + " LOD" + std::to_string(level));
                 if (level == 0) {
                     radius = 0.5f * glm::length(mesh->bounds_max - mesh->bounds_min);

@@ -9,6 +9,7 @@
 // skirt, a strip hanging a few metres down from it, so that neighbours drawn
 // at different resolutions show no cracks between them.
 
+#include <memory>
 #include <vector>
 
 #include "content/terrain.h"
@@ -48,6 +49,9 @@ struct TerrainChunk {
 };
 
 // Chunks row by row (z), then column by column (x).
-std::vector<TerrainChunk> terrain_chunks(const TerrainData& terrain, int chunk_cells = terrain_chunk_cells);
+// The meshes let go of their arrays once drawn; each makes them again from
+// `terrain`, which it keeps.
+std::vector<TerrainChunk> terrain_chunks(const std::shared_ptr<const TerrainData>& terrain,
+                                         int chunk_cells = terrain_chunk_cells);
 
 }  // namespace content

@@ -45,7 +45,7 @@ std::shared_ptr<const ValleyAssets> make_valley_assets(std::uint32_t seed, const
     a->prop_seed = derive_seed(seed, 2);
     // The ground's chunks and the scatter each spread over threads of their
     // own; the small meshes are made meanwhile on this one.
-    auto ground = std::async(std::launch::async, [&] { return terrain_chunks(*terrain); });
+    auto ground = std::async(std::launch::async, [&] { return terrain_chunks(terrain); });
     a->placements = scatter_props(a->prop_seed, *terrain, keep_clear);
     // The animals' ground needs the trunks and boulders, so it is baked once
     // they stand, while the props' meshes are made.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -39,10 +40,12 @@ std::string level_name(const std::string& name, int detail) {
     return detail <= 0 ? name : name + " LOD" + std::to_string(std::min(detail, vehicle_detail_levels - 1));
 }
 
-engine::MeshRef finish(MeshBuilder& b) {
+// Only ever drawn: `remake` (a call of the function that made it) makes its
+// arrays again when they are needed once more.
+engine::MeshRef finish(MeshBuilder& b, std::function<engine::MeshRef()> remake) {
     engine::Mesh mesh = b.build();
-    // Only ever drawn.
     mesh.readable = false;
+    mesh.remake = [remake = std::move(remake)] { return *remake(); };
     return std::make_shared<const engine::Mesh>(std::move(mesh));
 }
 
@@ -148,7 +151,7 @@ engine::MeshRef helicopter_body_mesh(std::uint32_t seed, int detail) {
         b.ellipsoid(Vec3(0.8f, 2.05f, -5.7f), Vec3(0.04f), rgb(40, 200, 60), 6, 4);
         b.cylinder(Vec3(0.0f, 1.72f, -3.2f), Vec3(0.0f, 1.35f, -3.4f), 0.012f, 0.008f, dark_metal, 4);
     }
-    return finish(b);
+    return finish(b, [seed, detail] { return helicopter_body_mesh(seed, detail); });
 }
 
 engine::MeshRef main_rotor_mesh(std::uint32_t seed, int detail) {
@@ -170,7 +173,7 @@ engine::MeshRef main_rotor_mesh(std::uint32_t seed, int detail) {
         if (d.features) b.box(Vec3(0.35f, 0.03f, 0.0f), Vec3(0.15f, 0.05f, 0.1f), dark_metal);
     }
     b.reset_transform();
-    return finish(b);
+    return finish(b, [seed, detail] { return main_rotor_mesh(seed, detail); });
 }
 
 engine::MeshRef tail_rotor_mesh(std::uint32_t seed, int detail) {
@@ -190,7 +193,7 @@ engine::MeshRef tail_rotor_mesh(std::uint32_t seed, int detail) {
                   colors[band]);
     }
     b.reset_transform();
-    return finish(b);
+    return finish(b, [seed, detail] { return tail_rotor_mesh(seed, detail); });
 }
 
 namespace {
@@ -222,7 +225,7 @@ void wheel(MeshBuilder& b, const Detail& d, Vec4 rim) {
 engine::MeshRef jeep_wheel_mesh(int detail) {
     MeshBuilder b(level_name("JeepWheel", detail));
     wheel(b, detail_of(detail), rgb(96, 100, 76));
-    return finish(b);
+    return finish(b, [detail] { return jeep_wheel_mesh(detail); });
 }
 
 engine::MeshRef jeep_body_mesh(std::uint32_t seed, int detail) {
@@ -311,7 +314,7 @@ engine::MeshRef jeep_body_mesh(std::uint32_t seed, int detail) {
         // A jerry can strapped to the side.
         b.box(Vec3(0.79f, 0.85f, -1.45f), Vec3(0.06f, 0.2f, 0.16f), shade(color, 0.8f));
     }
-    return finish(b);
+    return finish(b, [seed, detail] { return jeep_body_mesh(seed, detail); });
 }
 
 }  // namespace content

@@ -27,44 +27,31 @@ void card(UiBatch& batch, TextRenderer& text, const engine::Rect& r, const std::
 
 }  // namespace
 
-engine::Rect banner_rect(engine::AdSize size, engine::AdPosition position, engine::Vec2 screen) {
-    const float dp = std::max(1.0f, screen.y / 360.0f);
+engine::Rect banner_rect(engine::AdSize size, engine::AdPosition position, engine::Vec2 screen,
+                         const engine::World::SafeAreaInsets& safe) {
+    const float dp = std::max(1.0f, std::min(screen.y / 360.0f, screen.x / 640.0f));
     const float w = static_cast<float>(size.width) * dp;
     const float h = static_cast<float>(size.height) * dp;
-    float x = (screen.x - w) * 0.5f;
-    float y = 0.0f;
+    const float left = safe.left, right = screen.x - safe.right - w;
+    const float top = safe.top, bottom = screen.y - safe.bottom - h;
+    const float middle = (left + right) * 0.5f;
     switch (position) {
-        case engine::AdPosition::top_left:
-            x = 0.0f;
-            break;
-        case engine::AdPosition::top_center:
-            break;
-        case engine::AdPosition::top_right:
-            x = screen.x - w;
-            break;
-        case engine::AdPosition::center:
-            y = (screen.y - h) * 0.5f;
-            break;
-        case engine::AdPosition::bottom_left:
-            x = 0.0f;
-            y = screen.y - h;
-            break;
-        case engine::AdPosition::bottom_center:
-            y = screen.y - h;
-            break;
-        case engine::AdPosition::bottom_right:
-            x = screen.x - w;
-            y = screen.y - h;
-            break;
+        case engine::AdPosition::top_left: return {left, top, w, h};
+        case engine::AdPosition::top_center: return {middle, top, w, h};
+        case engine::AdPosition::top_right: return {right, top, w, h};
+        case engine::AdPosition::center: return {middle, (top + bottom) * 0.5f, w, h};
+        case engine::AdPosition::bottom_left: return {left, bottom, w, h};
+        case engine::AdPosition::bottom_center: return {middle, bottom, w, h};
+        case engine::AdPosition::bottom_right: return {right, bottom, w, h};
     }
-    return {x, y, w, h};
+    return {middle, top, w, h};
 }
 
 void draw_ad_overlays(UiBatch& batch, TextRenderer& text, const std::vector<engine::AdOverlay>& overlays,
-                      engine::Vec2 screen) {
+                      engine::Vec2 screen, const engine::World::SafeAreaInsets& safe) {
     for (const engine::AdOverlay& ad : overlays) {
         if (!ad.full_screen()) {
-            const engine::Rect r = banner_rect(ad.size, ad.position, screen);
+            const engine::Rect r = banner_rect(ad.size, ad.position, screen, safe);
             card(batch, text, r, ad.creative, std::min(r.height * 0.4f, 28.0f));
             continue;
         }

@@ -78,7 +78,7 @@ Font::Font(const std::vector<std::string>& paths) : pixels_(static_cast<std::siz
 
 Font::~Font() {
     finish_prebake();
-    if (texture_) glDeleteTextures(1, &texture_);
+    if (texture_) delete_textures(1, &texture_);
 }
 
 void Font::finish_prebake() {

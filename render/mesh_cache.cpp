@@ -174,6 +174,14 @@ const GpuMesh* MeshCache::get(const engine::MeshRef& mesh) {
     Entry* e = entry(mesh);
     if (!e) return nullptr;
     if (!e->gpu.uploaded()) {
+        if (e->lost) return nullptr;
+        if (!mesh->restore_arrays()) {
+            // Kept as an entry, so the warning comes once per mesh.
+            engine::log::warning("Mesh '" + mesh->name +
+                                 "' let go of its arrays and cannot make them again; it is not drawn");
+            e->lost = true;
+            return nullptr;
+        }
         upload(*mesh, *e);
         ++uploads_;
         // The GPU holds its copy now; a mesh only drawn need not keep its own.
@@ -193,14 +201,18 @@ void MeshCache::prune() {
     }
 }
 
+void MeshCache::release_gpu() {
+    for (auto& [mesh, entry] : entries_) release(entry);
+}
+
 void MeshCache::release(Entry& e) {
     GpuMesh& gpu = e.gpu;
     gpu_bytes_ -= e.bytes;
     e.bytes = 0;
     if (gpu.vertex_array == 0) return;
-    glDeleteVertexArrays(1, &gpu.vertex_array);
-    glDeleteBuffers(1, &gpu.vertex_buffer);
-    glDeleteBuffers(1, &gpu.index_buffer);
+    delete_vertex_arrays(1, &gpu.vertex_array);
+    delete_buffers(1, &gpu.vertex_buffer);
+    delete_buffers(1, &gpu.index_buffer);
     const engine::Vec3 center = gpu.center;
     const float radius = gpu.radius;
     gpu = {};

@@ -1,7 +1,8 @@
 #pragma once
 // The GPU copies of the scene's meshes: each engine::Mesh is uploaded once, the
-// first time something draws it, and kept by its address for as long as the
-// mesh lives; copies of meshes that are gone are freed by prune(). A mesh's
+// first time something draws it (once more after a lost context), and kept by
+// its address for as long as the mesh lives; copies of meshes that are gone
+// are freed by prune(). A mesh's
 // bounding sphere can be had without uploading it (a renderer measures its
 // full-detail mesh to choose a coarser one that is drawn instead).
 //
@@ -72,6 +73,10 @@ public:
     const GpuMesh* bounds(const engine::MeshRef& mesh);
     // Frees the copies of meshes that no longer exist.
     void prune();
+    // Lets go of every GPU copy (the context goes) and keeps what was measured;
+    // each mesh is uploaded again the next time it is drawn, its arrays made
+    // again first if it let go of them (engine::Mesh::restore_arrays).
+    void release_gpu();
 
     // Meshes known (measured or uploaded).
     std::size_t size() const { return entries_.size(); }
@@ -86,6 +91,8 @@ private:
         GpuMesh gpu;
         // Indices past the vertices: never drawn.
         bool broken = false;
+        // Its arrays were let go of and cannot be made again: not drawn since the context was lost.
+        bool lost = false;
         // The box round the triangles' corners.
         engine::Vec3 lo{0.0f}, hi{0.0f};
         std::size_t bytes = 0;

@@ -32,12 +32,12 @@ MotionBlur::MotionBlur(GlFlavour flavour)
 
 MotionBlur::~MotionBlur() {
     release();
-    glDeleteVertexArrays(1, &vertex_array_);
+    delete_vertex_arrays(1, &vertex_array_);
 }
 
 void MotionBlur::release() {
-    glDeleteFramebuffers(2, history_framebuffer_);
-    glDeleteTextures(2, history_color_);
+    delete_framebuffers(2, history_framebuffer_);
+    delete_textures(2, history_color_);
     history_framebuffer_[0] = history_framebuffer_[1] = history_color_[0] = history_color_[1] = 0;
     width_ = height_ = 0;
     history_valid_ = false;

@@ -19,9 +19,9 @@ GLuint make_color_texture(int width, int height) {
 OffscreenTarget::~OffscreenTarget() { release(); }
 
 void OffscreenTarget::release() {
-    glDeleteFramebuffers(1, &framebuffer_);
-    glDeleteTextures(1, &color_);
-    glDeleteRenderbuffers(1, &depth_);
+    delete_framebuffers(1, &framebuffer_);
+    delete_textures(1, &color_);
+    delete_renderbuffers(1, &depth_);
     framebuffer_ = color_ = depth_ = 0;
     width_ = height_ = 0;
 }

@@ -84,8 +84,8 @@ ParticlePass::ParticlePass(GlFlavour flavour) : program_(flavour, "particles", v
 }
 
 ParticlePass::~ParticlePass() {
-    glDeleteBuffers(1, &instance_buffer_);
-    glDeleteVertexArrays(1, &vertex_array_);
+    delete_buffers(1, &instance_buffer_);
+    delete_vertex_arrays(1, &vertex_array_);
 }
 
 int ParticlePass::draw(const engine::Camera& camera, const engine::ParticleSystem& particles,

@@ -35,7 +35,7 @@ RadialBlur::RadialBlur(GlFlavour flavour)
     u_reach_ = program_.uniform("u_reach");
 }
 
-RadialBlur::~RadialBlur() { glDeleteVertexArrays(1, &vertex_array_); }
+RadialBlur::~RadialBlur() { delete_vertex_arrays(1, &vertex_array_); }
 
 void RadialBlur::draw(GLuint frame, float strength) {
     glDisable(GL_DEPTH_TEST);

@@ -26,6 +26,14 @@ struct RenderSettings {
     // off and small things are drawn smaller before they are left out; below 1
     // coarser meshes come sooner and more small things go.
     float detail = 1.0f;
+    // The longest side the screen effects' off-screen picture may have; 0
+    // leaves it to the GPU's own limits. A screen larger than that (ES 3.0
+    // promises only 2048 pixels, less than a 2400 x 1080 phone) has the 3D
+    // view drawn smaller while an effect runs, and stretched onto the screen.
+    int max_target_size = 0;
+    // Paints over the frame, in black, what a notch and round corners would
+    // hide on a screen with the world's safe area (a desktop showing a phone).
+    bool paint_cutouts = false;
 };
 
 // The sun of one frame: the scene's first active Light, or the default one.

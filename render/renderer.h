@@ -7,8 +7,16 @@
 // interface, the frame's immediate labels and house-ad overlays. The screen
 // effects cost nothing while they are off: only then is the 3D view drawn off
 // screen for them to read.
-// Add it to the world after the UiSystem. It needs a current GL context for
-// its whole life and draws into framebuffer 0 at the world's screen size.
+// Add it to the world after the UiSystem. It draws into framebuffer 0 at the
+// world's screen size, with the GL context that was current when it was made.
+//
+// A phone drops that context when the game goes to the background. Then
+// release_gpu() lets go of every GL object (deleting them if the context is
+// still there, only forgetting them once it is not), and restore_gpu(), in
+// the new context, makes them all again from what the game keeps: shaders,
+// sprites and the font's atlas from their code, meshes from their arrays
+// (those that let them go make them again from their seeds; see
+// engine::Mesh::remake), uploaded as they are drawn.
 
 #include <memory>
 #include <optional>
@@ -39,6 +47,10 @@ struct RenderStats {
     int renderers = 0;
     int lod_meshes = 0;
     int lod_hidden = 0;
+    // Whether the scenes were walked afresh (the hierarchy changed), and the
+    // mesh renderers whose instance data was worked out again (moved or changed).
+    bool scene_walked = false;
+    int renderers_refreshed = 0;
     // Particles drawn, over all cameras, and the calls that drew them.
     int particles = 0;
     int particle_calls = 0;
@@ -60,6 +72,10 @@ public:
 
     // Every shader compiled and linked; when false the frame is only cleared.
     bool ready() const;
+    // See above. Between the two no frame is drawn.
+    void release_gpu(bool context_still_current);
+    void restore_gpu();
+    bool has_gpu() const { return gpu_ != nullptr; }
     RenderSettings& settings() { return settings_; }
     // What the last frame drew.
     const RenderStats& stats() const { return stats_; }
@@ -71,6 +87,9 @@ public:
     bool save_screenshot(const std::string& path) const;
 
 private:
+    // Every GL object, made in one context.
+    struct Gpu;
+
     // The frame's sun, from what the scene pass gathered.
     SunLight sun_of() const;
     // The strongest enabled MotionBlur on an active camera; none when no camera blurs.
@@ -78,15 +97,11 @@ private:
     // The strongest enabled RadialBlur on an active camera; none when no camera has one on.
     std::optional<float> radial_blur_strength() const;
 
+    GlFlavour flavour_;
     RenderSettings settings_;
+    // Outside the GPU's objects: what it measured of each mesh outlives a lost context.
     MeshCache meshes_;
-    SkyPass sky_;
-    ScenePass scene_;
-    ParticlePass particles_;
-    OffscreenTarget offscreen_;
-    MotionBlur blur_;
-    RadialBlur radial_;
-    UiPass ui_;
+    std::unique_ptr<Gpu> gpu_;
     RenderStats stats_;
     int width_ = 0;
     int height_ = 0;

@@ -109,13 +109,12 @@ engine::Vec3 to_world(const engine::Vec4 (&rows)[3], engine::Vec3 p) {
     return {glm::dot(rows[0], h), glm::dot(rows[1], h), glm::dot(rows[2], h)};
 }
 
-engine::Mat4 trs(const engine::Transform& t) {
-    engine::Mat4 m = glm::mat4_cast(t.local_rotation());
-    const engine::Vec3 s = t.local_scale();
-    m[0] *= s.x;
-    m[1] *= s.y;
-    m[2] *= s.z;
-    m[3] = engine::Vec4(t.local_position(), 1.0f);
+engine::Mat4 trs(engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale) {
+    engine::Mat4 m = glm::mat4_cast(rotation);
+    m[0] *= scale.x;
+    m[1] *= scale.y;
+    m[2] *= scale.z;
+    m[3] = engine::Vec4(position, 1.0f);
     return m;
 }
 
@@ -136,79 +135,132 @@ ScenePass::ScenePass(GlFlavour flavour) : program_(flavour, "lit mesh", vertex_s
 }
 
 ScenePass::~ScenePass() {
-    glDeleteBuffers(1, &instance_buffer_);
+    delete_buffers(1, &instance_buffer_);
 }
 
 void ScenePass::collect(const engine::World& world, MeshCache& meshes) {
-    items_.clear();
-    cameras_.clear();
-    light_ = persistent_light_ = nullptr;
-    const engine::Mat4 identity(1.0f);
-    for (const bool persistent : {false, true}) {
-        const engine::Scene& scene = persistent ? world.persistent_scene() : world.scene();
-        for (int i = 0; i < scene.root_count(); ++i) gather(scene.root(i), identity, persistent, meshes);
-    }
+    collect_stats_ = {};
+    if (!walked_ || world.hierarchy_revision() != revision_ || !refresh(meshes)) walk(world, meshes);
     // In increasing depth, keeping the scenes' order among equals (a stable
     // insertion sort: a handful of cameras, and no buffer to allocate).
+    cameras_.assign(found_cameras_.begin(), found_cameras_.end());
     for (std::size_t i = 1; i < cameras_.size(); ++i)
         for (std::size_t k = i; k > 0 && cameras_[k]->depth < cameras_[k - 1]->depth; --k)
             std::swap(cameras_[k], cameras_[k - 1]);
 }
 
+void ScenePass::walk(const engine::World& world, MeshCache& meshes) {
+    nodes_.clear();
+    world_.clear();
+    items_.clear();
+    found_cameras_.clear();
+    light_ = persistent_light_ = nullptr;
+    for (const bool persistent : {false, true}) {
+        const engine::Scene& scene = persistent ? world.persistent_scene() : world.scene();
+        for (int i = 0; i < scene.root_count(); ++i) gather(scene.root(i), -1, persistent, meshes);
+    }
+    revision_ = world.hierarchy_revision();
+    walked_ = true;
+    collect_stats_.walked = true;
+    collect_stats_.refreshed = static_cast<int>(items_.size());
+}
+
 // Depth first in hierarchy order, skipping inactive objects and what is under
 // them, as Scene::for_each_object does; world matrices are carried down.
-void ScenePass::gather(const engine::Object& object, const engine::Mat4& parent, bool persistent,
-                       MeshCache& meshes) {
-    if (!object.active_self()) return;
-    const engine::Mat4 model = parent * trs(object.transform());
-    bool have_instance = false;
-    Instance instance{};
-    float scale = 1.0f;
-    bool mirrored = false;
+bool ScenePass::gather(const engine::Object& object, int parent_node, bool persistent, MeshCache& meshes) {
+    if (!object.active_self()) return false;
+    const engine::Transform& t = object.transform();
+    const Pose pose{t.local_position(), t.local_rotation(), t.local_scale()};
+    const engine::Mat4 local = trs(pose.position, pose.rotation, pose.scale);
+    const auto node = static_cast<int>(nodes_.size());
+    nodes_.push_back({&object, object.parent(), parent_node, false, false, pose});
+    world_.push_back(parent_node < 0 ? local : world_[static_cast<std::size_t>(parent_node)] * local);
+    bool keep = false;
     for (const auto& component : object.components()) {
         if (!component->is_active_and_enabled()) continue;
         engine::Component* c = component.get();
         if (const auto* r = dynamic_cast<const engine::MeshRenderer*>(c)) {
-            if (!r->mesh) continue;
-            const GpuMesh* full = meshes.bounds(r->mesh);
-            if (!full) continue;
-            if (!have_instance) {
-                const engine::Vec3 c0(model[0]), c1(model[1]), c2(model[2]);
-                for (int k = 0; k < 3; ++k) instance.rows[k] = engine::Vec4(c0[k], c1[k], c2[k], model[3][k]);
-                // The normal matrix up to a positive factor (the shader normalises):
-                // the cofactors, turned round with a mirroring scale.
-                const engine::Vec3 n0 = glm::cross(c1, c2), n1 = glm::cross(c2, c0), n2 = glm::cross(c0, c1);
-                const float det = glm::dot(c0, n0);
-                mirrored = det < 0.0f;
-                const float sign = mirrored ? -1.0f : 1.0f;
-                instance.normal[0] = engine::Vec4(n0 * sign, 0.0f);
-                instance.normal[1] = engine::Vec4(n1 * sign, 0.0f);
-                instance.normal[2] = engine::Vec4(n2 * sign, 0.0f);
-                scale = std::sqrt(std::max({glm::dot(c0, c0), glm::dot(c1, c1), glm::dot(c2, c2)}));
-                have_instance = true;
-            }
             Item item{};
             item.renderer = r;
-            item.full = full;
-            item.instance = instance;
-            item.instance.normal[0].w = r->material.emissive;
-            item.instance.color = r->material.base_color;
-            item.center = to_world(instance.rows, full->center);
-            item.radius = full->radius * scale;
-            item.scale = scale;
-            item.layer = object.layer();
-            item.switches = (mirrored ? switch_mirrored : 0u) | (r->material.double_sided ? switch_double_sided : 0u) |
-                            (r->material.unlit ? switch_unlit : 0u);
-            item.transparent = r->material.base_color.w < 0.999f;
-            items_.push_back(item);
+            item.node = node;
+            fill(item, meshes);
+            items_.push_back(std::move(item));
+            keep = true;
         } else if (auto* camera = dynamic_cast<engine::Camera*>(c)) {
-            cameras_.push_back(camera);
+            found_cameras_.push_back(camera);
+            keep = true;
         } else if (const auto* light = dynamic_cast<const engine::Light*>(c)) {
             const engine::Light*& first = persistent ? persistent_light_ : light_;
             if (!first) first = light;
+            keep = true;
         }
     }
-    for (int i = 0; i < object.child_count(); ++i) gather(object.child(i), model, persistent, meshes);
+    for (int i = 0; i < object.child_count(); ++i) keep = gather(object.child(i), node, persistent, meshes) || keep;
+    // Nothing drawn from here down: the node was the last one pushed.
+    if (!keep) {
+        nodes_.pop_back();
+        world_.pop_back();
+    }
+    return keep;
+}
+
+bool ScenePass::refresh(MeshCache& meshes) {
+    // Children first. A kept node has a live renderer, camera or light on it
+    // or below it, and so lives while the revision stays, unless all of those
+    // left it first: then the one that left (or its way out) has another
+    // parent, which is seen before the node itself is read.
+    for (auto n = nodes_.rbegin(); n != nodes_.rend(); ++n) {
+        if (n->object->parent() != n->parent) return false;
+        const engine::Transform& t = n->object->transform();
+        const Pose pose{t.local_position(), t.local_rotation(), t.local_scale()};
+        n->posed = !(pose == n->pose);
+        if (n->posed) n->pose = pose;
+    }
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        Node& n = nodes_[i];
+        const auto parent = static_cast<std::size_t>(n.parent_node);
+        n.moved = n.posed || (n.parent_node >= 0 && nodes_[parent].moved);
+        if (!n.moved) continue;
+        const engine::Mat4 local = trs(n.pose.position, n.pose.rotation, n.pose.scale);
+        world_[i] = n.parent_node < 0 ? local : world_[parent] * local;
+    }
+    for (Item& item : items_) {
+        const engine::MeshRenderer& r = *item.renderer;
+        const bool same_mesh = !item.mesh.owner_before(r.mesh) && !r.mesh.owner_before(item.mesh) &&
+                               (item.full || !r.mesh);
+        if (same_mesh && !nodes_[static_cast<std::size_t>(item.node)].moved && item.material == r.material &&
+            item.layer == r.object().layer())
+            continue;
+        fill(item, meshes);
+        ++collect_stats_.refreshed;
+    }
+    return true;
+}
+
+void ScenePass::fill(Item& item, MeshCache& meshes) const {
+    const engine::MeshRenderer& r = *item.renderer;
+    const engine::Mat4& model = world_[static_cast<std::size_t>(item.node)];
+    item.mesh = r.mesh;
+    item.material = r.material;
+    item.layer = r.object().layer();
+    item.full = meshes.bounds(r.mesh);
+    const engine::Vec3 c0(model[0]), c1(model[1]), c2(model[2]);
+    for (int k = 0; k < 3; ++k) item.instance.rows[k] = engine::Vec4(c0[k], c1[k], c2[k], model[3][k]);
+    // The normal matrix up to a positive factor (the shader normalises): the
+    // cofactors, turned round with a mirroring scale.
+    const engine::Vec3 n0 = glm::cross(c1, c2), n1 = glm::cross(c2, c0), n2 = glm::cross(c0, c1);
+    const bool mirrored = glm::dot(c0, n0) < 0.0f;
+    const float sign = mirrored ? -1.0f : 1.0f;
+    item.instance.normal[0] = engine::Vec4(n0 * sign, r.material.emissive);
+    item.instance.normal[1] = engine::Vec4(n1 * sign, 0.0f);
+    item.instance.normal[2] = engine::Vec4(n2 * sign, 0.0f);
+    item.instance.color = r.material.base_color;
+    item.scale = std::sqrt(std::max({glm::dot(c0, c0), glm::dot(c1, c1), glm::dot(c2, c2)}));
+    item.center = item.full ? to_world(item.instance.rows, item.full->center) : engine::Vec3(model[3]);
+    item.radius = item.full ? item.full->radius * item.scale : 0.0f;
+    item.switches = (mirrored ? switch_mirrored : 0u) | (r.material.double_sided ? switch_double_sided : 0u) |
+                    (r.material.unlit ? switch_unlit : 0u);
+    item.transparent = r.material.base_color.w < 0.999f;
 }
 
 void ScenePass::set_frame_uniforms(const engine::Mat4& view_projection, engine::Vec3 eye,
@@ -245,9 +297,10 @@ int ScenePass::draw(const engine::Camera& camera, const RenderSettings& settings
         crop[3][0] = -(right + left) / (right - left);
         crop[1][1] = 2.0f / (top - bottom);
         crop[3][1] = -(top + bottom) / (top - bottom);
+        const float k = target_scale_;
         glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(v.x), static_cast<GLint>(screen.y - v.y - v.height), static_cast<GLsizei>(v.width),
-                  static_cast<GLsizei>(v.height));
+        glScissor(static_cast<GLint>(v.x * k), static_cast<GLint>((screen.y - v.y - v.height) * k),
+                  static_cast<GLsizei>(std::ceil(v.width * k)), static_cast<GLsizei>(std::ceil(v.height * k)));
     }
     const auto planes = frustum_planes(crop * view_projection);
     const engine::Vec3 eye = camera.transform().position();
@@ -258,7 +311,7 @@ int ScenePass::draw(const engine::Camera& camera, const RenderSettings& settings
     transparent_.clear();
     for (std::size_t index = 0; index < items_.size(); ++index) {
         const Item& item = items_[index];
-        if (!camera.draws_layer(item.layer)) continue;
+        if (!item.full || !camera.draws_layer(item.layer)) continue;
         ++stats_.considered;
         const engine::MeshRenderer& renderer = *item.renderer;
         const GpuMesh* gpu = item.full;

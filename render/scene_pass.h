@@ -13,11 +13,17 @@
 // to back, the sky fills what they leave, and see-through meshes follow, back
 // to front.
 //
-// Gathering walks the scenes once and also finds the frame's cameras and sun,
-// so the renderer needs no other walk. In steady state neither gathering nor
-// drawing allocates.
+// Gathering walks the scenes and also finds the frame's cameras and sun, so
+// the renderer needs no other walk. What it found is kept: while the world's
+// hierarchy revision stays and no kept object was given another parent, a
+// frame only reads each kept object's local position, rotation and scale and
+// works out again the world matrices (and the renderers' instance data) of
+// what moved; a renderer whose mesh, material or layer changed is looked at
+// again too. Still props cost a comparison a frame. In steady state neither
+// gathering nor drawing allocates.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -58,6 +64,13 @@ public:
     // The frame's active mesh renderers with their world matrices and the
     // bounds of their full meshes; the enabled cameras and the first light.
     void collect(const engine::World& world, MeshCache& meshes);
+    // What the last collect() did: walked the scenes, or brought the kept
+    // gathering up to date; and how many renderers it worked out again.
+    struct CollectStats {
+        bool walked = false;
+        int refreshed = 0;
+    };
+    const CollectStats& collect_stats() const { return collect_stats_; }
     // Every enabled camera of the running scenes in drawing order (as engine::Camera::all).
     const std::vector<engine::Camera*>& cameras() const { return cameras_; }
     // The first active light of the scene, else of the persistent scene; nullptr without one.
@@ -72,6 +85,9 @@ public:
     // lens): what lies wholly outside it is not drawn, and drawing is cut to
     // it. Empty: the whole screen.
     void set_visible_region(std::optional<engine::Rect> region) { visible_ = region; }
+    // The bound framebuffer's pixels per screen pixel (below 1 while the
+    // screen effects draw the view smaller than the screen).
+    void set_target_scale(float scale) { target_scale_ = scale; }
     const ScenePassStats& stats() const { return stats_; }
     // Draw calls and triangles of the last draw().
     int draw_calls() const { return stats_.draw_calls; }
@@ -85,9 +101,33 @@ private:
         engine::Vec4 normal[3];
         engine::Vec4 color;
     };
+    // An object's local pose, as last read.
+    struct Pose {
+        engine::Vec3 position;
+        engine::Quat rotation;
+        engine::Vec3 scale;
+        bool operator==(const Pose&) const = default;
+    };
+    // An active object the walk went through with a renderer, camera or light
+    // on it or below it, in hierarchy order (parents first). Its world matrix
+    // is kept apart, in the same place of world_.
+    struct Node {
+        const engine::Object* object;
+        const engine::Object* parent;
+        int parent_node;
+        // Its pose changed this frame; its world matrix changed this frame.
+        bool posed;
+        bool moved;
+        Pose pose;
+    };
     struct Item {
         const engine::MeshRenderer* renderer;
-        // The full mesh's entry and bounding sphere in the world.
+        int node;
+        // The mesh the full entry was found for, and what the instance data
+        // was worked out from.
+        std::weak_ptr<const engine::Mesh> mesh;
+        engine::Material material;
+        // The full mesh's entry (nullptr: nothing to draw) and bounding sphere in the world.
         const GpuMesh* full;
         engine::Vec3 center;
         float radius;
@@ -109,16 +149,31 @@ private:
         std::uint32_t count;
         float distance;
     };
-    void gather(const engine::Object& object, const engine::Mat4& parent, bool persistent, MeshCache& meshes);
+    // Walks the running scenes afresh.
+    void walk(const engine::World& world, MeshCache& meshes);
+    // Returns whether it kept a node for `object`.
+    bool gather(const engine::Object& object, int parent_node, bool persistent, MeshCache& meshes);
+    // Brings the kept walk up to date; false when it no longer holds.
+    bool refresh(MeshCache& meshes);
+    // The item's mesh entry and instance data from its node and renderer.
+    void fill(Item& item, MeshCache& meshes) const;
     void set_frame_uniforms(const engine::Mat4& view_projection, engine::Vec3 eye, const RenderSettings& settings,
                             const SunLight& sun);
     // Draws `count` instances from `first` in the instance buffer, all like `v`.
     void draw_instances(const Visible& v, std::size_t first, std::size_t count);
 
     std::optional<engine::Rect> visible_;
+    float target_scale_ = 1.0f;
     ShaderProgram program_;
     GLuint instance_buffer_ = 0;
+    std::vector<Node> nodes_;
+    std::vector<engine::Mat4> world_;
     std::vector<Item> items_;
+    bool walked_ = false;
+    std::uint64_t revision_ = 0;
+    CollectStats collect_stats_;
+    // In hierarchy order as found, and in drawing order.
+    std::vector<engine::Camera*> found_cameras_;
     std::vector<engine::Camera*> cameras_;
     const engine::Light* light_ = nullptr;
     const engine::Light* persistent_light_ = nullptr;

@@ -33,7 +33,7 @@ GLuint compile(GLenum stage, GlFlavour flavour, const std::string& name, const c
     if (ok != GL_TRUE) {
         engine::log::error("Shader '" + name + "' (" + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                            ") does not compile: " + info_log(shader, false));
-        glDeleteShader(shader);
+        delete_shader(shader);
         return 0;
     }
     return shader;
@@ -56,11 +56,11 @@ ShaderProgram::ShaderProgram(GlFlavour flavour, const std::string& name, const c
             program_ = program;
         else {
             engine::log::error("Shader '" + name + "' does not link: " + info_log(program, true));
-            glDeleteProgram(program);
+            delete_program(program);
         }
     }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+    if (vs) delete_shader(vs);
+    if (fs) delete_shader(fs);
 }
 
 ShaderProgram::ShaderProgram(ShaderProgram&& other) noexcept
@@ -68,7 +68,7 @@ ShaderProgram::ShaderProgram(ShaderProgram&& other) noexcept
 
 ShaderProgram& ShaderProgram::operator=(ShaderProgram&& other) noexcept {
     if (this != &other) {
-        if (program_) glDeleteProgram(program_);
+        if (program_) delete_program(program_);
         program_ = std::exchange(other.program_, 0);
         uniforms_ = std::move(other.uniforms_);
     }
@@ -76,7 +76,7 @@ ShaderProgram& ShaderProgram::operator=(ShaderProgram&& other) noexcept {
 }
 
 ShaderProgram::~ShaderProgram() {
-    if (program_) glDeleteProgram(program_);
+    if (program_) delete_program(program_);
 }
 
 GLint ShaderProgram::uniform(const char* name) {

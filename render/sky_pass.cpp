@@ -55,7 +55,7 @@ SkyPass::SkyPass(GlFlavour flavour) : program_(flavour, "sky", vertex_source, fr
 }
 
 SkyPass::~SkyPass() {
-    glDeleteVertexArrays(1, &vertex_array_);
+    delete_vertex_arrays(1, &vertex_array_);
 }
 
 void SkyPass::draw(const engine::Camera& camera, const RenderSettings& settings, const SunLight& sun) {

@@ -122,9 +122,9 @@ Sprites::Sprites() = default;
 
 Sprites::~Sprites() {
     for (GLuint& t : textures_)
-        if (t) glDeleteTextures(1, &t);
+        if (t) delete_textures(1, &t);
     for (auto& [name, t] : menu_textures_)
-        if (t) glDeleteTextures(1, &t);
+        if (t) delete_textures(1, &t);
 }
 
 GLuint Sprites::texture(std::string_view name) {

@@ -64,8 +64,8 @@ UiBatch::UiBatch(GlFlavour flavour) : program_(flavour, "interface", vertex_sour
 }
 
 UiBatch::~UiBatch() {
-    glDeleteBuffers(1, &vertex_buffer_);
-    glDeleteVertexArrays(1, &vertex_array_);
+    delete_buffers(1, &vertex_buffer_);
+    delete_vertex_arrays(1, &vertex_array_);
 }
 
 UiBatch::Command& UiBatch::command_for(GLuint texture, UiFill fill) {

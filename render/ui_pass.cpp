@@ -8,14 +8,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
 #include "render/ad_overlays.h"
+#include "render/screen_cutouts.h"
 
 namespace render {
 
 namespace {
-
-engine::Color times(engine::Color a, engine::Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
 
 // What one canvas unit of this widget measures on screen: the canvas's scale
 // and the scales of the widgets it sits in, as its rectangle got them.
@@ -38,7 +35,7 @@ void UiPass::collect(engine::World& world) {
     if (auto* ui = world.system<engine::UiSystem>()) widgets_ = ui->widgets_in_draw_order(world);
 }
 
-void UiPass::draw(engine::World& world) {
+void UiPass::draw(engine::World& world, bool cutouts) {
     const engine::Vec2 screen = world.screen_size();
     for (engine::Widget* w : widgets_) {
         const engine::Rect r = w->screen_rect(screen);
@@ -58,7 +55,8 @@ void UiPass::draw(engine::World& world) {
         for (const engine::Label& label : gui->last_labels())
             text_.draw(batch_, label.text, label.rect, label.style.font_size, label.style.align, label.style.color);
     if (const auto* ads = dynamic_cast<const engine::HouseAds*>(&engine::ad_mediation()))
-        draw_ad_overlays(batch_, text_, ads->visible_overlays(), screen);
+        draw_ad_overlays(batch_, text_, ads->visible_overlays(), screen, world.safe_area_insets());
+    if (cutouts) paint_cutouts(batch_, screen, world.safe_area_insets());
     // Glyphs baked this frame go up before the batch samples them.
     if (font_.has_outlines()) font_.texture();
     batch_.flush(screen);

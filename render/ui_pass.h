@@ -28,8 +28,9 @@ public:
     // While an opaque scope image covers the whole screen, the square of its
     // lens: the only part of the world that can be seen through it.
     std::optional<engine::Rect> scope_lens(engine::Vec2 screen) const;
-    // The widgets collect() found, then the immediate labels and the ad overlays.
-    void draw(engine::World& world);
+    // The widgets collect() found, then the immediate labels and the ad
+    // overlays; with `cutouts`, the notch and corners of the world's safe area on top.
+    void draw(engine::World& world, bool cutouts = false);
 
 private:
     void draw_image(const engine::Image& image, const engine::Rect& r);

@@ -141,6 +141,7 @@ void World::deactivate(Object& root) {
 
 void World::enable(Component& c) {
     c.live_enabled_ = true;
+    ++hierarchy_revision_;
     guarded(c, "on_enable", [&] { c.on_enable(); });
     if (!c.live_enabled_) return;
     if (!c.started_) {
@@ -152,6 +153,7 @@ void World::enable(Component& c) {
 
 void World::disable(Component& c, bool stop_routines) {
     c.live_enabled_ = false;
+    ++hierarchy_revision_;
     remove_running(c);
     guarded(c, "on_disable", [&] { c.on_disable(); });
     if (stop_routines) routines_.stop_all(c);
@@ -419,6 +421,7 @@ void World::dont_destroy_on_load(Object& object) {
     }
     std::unique_ptr<Object> owned = r.scene().release_root(r);
     persistent_->adopt_root(std::move(owned));
+    ++hierarchy_revision_;
 }
 
 Object* World::find(std::string_view name) const {

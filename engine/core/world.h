@@ -69,10 +69,30 @@ public:
     void tick(float real_dt);
     std::uint64_t frame_count() const { return clock_.frame_count(); }
 
+    // Changes whenever a component goes live (enabled, on an active object of a
+    // running scene) or stops being live, and when a root object moves to the
+    // objects that survive scene loads. While it stays, a walk of the running
+    // scenes finds the same live components in the same order, unless an
+    // active object was given another active parent (no hook runs then: a
+    // cache of the walk checks the parents it relies on).
+    std::uint64_t hierarchy_revision() const { return hierarchy_revision_; }
+
     // The size in pixels of what the game is drawn on (the window, or the
     // headless frame). Screen points have their origin at the top left, y down.
     Vec2 screen_size() const { return screen_size_; }
     void set_screen_size(Vec2 pixels) { screen_size_ = pixels; }
+    // How far in from each edge of the screen, in pixels, the part of it that
+    // shows everything lies: a notch, a camera hole or rounded corners may
+    // cover the rest. The interface keeps its controls inside (see Widget).
+    struct SafeAreaInsets {
+        float left = 0.0f;
+        float top = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+        bool operator==(const SafeAreaInsets&) const = default;
+    };
+    SafeAreaInsets safe_area_insets() const { return safe_area_insets_; }
+    void set_safe_area_insets(SafeAreaInsets pixels) { safe_area_insets_ = pixels; }
 
     // A deep copy of `original` with its children and components, named
     // "<name>(Clone)", created and enabled at once. References inside the
@@ -173,7 +193,9 @@ private:
     };
     std::vector<PendingDestroy> pending_destroys_;
     bool quit_requested_ = false;
+    std::uint64_t hierarchy_revision_ = 0;
     Vec2 screen_size_{1280.0f, 720.0f};
+    SafeAreaInsets safe_area_insets_;
 };
 
 }  // namespace engine

@@ -37,4 +37,13 @@ void Mesh::release_arrays() const {
     std::vector<std::uint32_t>().swap(indices);
 }
 
+bool Mesh::restore_arrays() const {
+    if (!vertices.empty() && !indices.empty()) return true;
+    if (readable || !remake) return false;
+    Mesh again = remake();
+    vertices = std::move(again.vertices);
+    indices = std::move(again.indices);
+    return !vertices.empty() && !indices.empty();
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 // them: positions, normals, vertex colours and texture coordinates, indexed.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ struct Mesh {
     // name and bounds stay. Nothing may read the arrays of such a mesh after
     // it was first drawn.
     bool readable = true;
+    // For such a mesh, how to make the arrays again: the content function that
+    // made it, called with the same seed and numbers, which gives the same
+    // mesh. A GPU that lost its context (a phone sent to the background) needs
+    // them once more. Empty: the arrays cannot come back.
+    std::function<Mesh()> remake;
 
     std::size_t triangle_count() const { return indices.size() / 3; }
     // Recomputes the bounding box from the vertices.
@@ -40,6 +46,9 @@ struct Mesh {
     // Frees the vertices and indices of a mesh that is not readable; does
     // nothing to a readable one.
     void release_arrays() const;
+    // Whether the mesh has its arrays, made again through remake when it let
+    // go of them. The arrays stay until the next release_arrays().
+    bool restore_arrays() const;
 };
 
 using MeshRef = std::shared_ptr<const Mesh>;

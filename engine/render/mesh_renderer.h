@@ -20,6 +20,8 @@ struct Material {
     bool unlit = false;        // sky, muzzle flashes, interface-like props
     bool double_sided = false; // foliage cards
     float emissive = 0.0f;     // 0...1 glow that ignores lighting
+
+    bool operator==(const Material&) const = default;
 };
 
 struct MeshLod {

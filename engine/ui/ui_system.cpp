@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <tuple>
 
 #include "engine/core/error_boundary.h"
 #include "engine/core/log.h"
@@ -13,37 +14,99 @@ namespace engine {
 
 namespace {
 
-void collect_canvases(const Scene& scene, std::vector<Canvas*>& out) {
-    scene.for_each_object([&](Object& o) {
-        for (Canvas* c : o.get_components<Canvas>())
-            if (c->is_active_and_enabled()) out.push_back(c);
-    });
+// Where an object stands in its scene's hierarchy order: its root's place
+// among the roots, then each one's place among its siblings, down to it.
+std::vector<int> hierarchy_position(const Object& object) {
+    std::vector<int> path;
+    for (const Object* at = &object; at; at = at->parent()) {
+        const Object* parent = at->parent();
+        const int count = parent ? parent->child_count() : at->scene().root_count();
+        for (int i = 0; i < count; ++i)
+            if (&(parent ? parent->child(i) : at->scene().root(i)) == at) {
+                path.push_back(i);
+                break;
+            }
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
-void collect_widgets(Object& o, const Object& canvas_object, std::vector<Widget*>& out) {
+template <class Spine>
+void collect_widgets(Object& o, const Object& canvas_object, std::vector<Widget*>& out, std::vector<Spine>& spine) {
     if (!o.active_self()) return;
     // A canvas inside another one draws in its own place in the canvas order.
     if (&o != &canvas_object && o.get_component<Canvas>()) return;
-    for (Widget* w : o.get_components<Widget>())
-        if (w->is_active_and_enabled()) out.push_back(w);
-    for (int i = 0; i < o.child_count(); ++i) collect_widgets(o.child(i), canvas_object, out);
+    spine.push_back({Handle<Object>(o), o.parent()});
+    for (const auto& component : o.components())
+        if (auto* w = dynamic_cast<Widget*>(component.get()); w && w->is_active_and_enabled()) out.push_back(w);
+    for (int i = 0; i < o.child_count(); ++i) collect_widgets(o.child(i), canvas_object, out, spine);
 }
 
 }  // namespace
 
-std::vector<Widget*> UiSystem::widgets_in_draw_order(World& world) const {
-    std::vector<Canvas*> canvases;
-    collect_canvases(world.scene(), canvases);
-    collect_canvases(world.persistent_scene(), canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
-    std::vector<Widget*> widgets;
-    for (Canvas* c : canvases) collect_widgets(c->object(), c->object(), widgets);
-    return widgets;
+void UiSystem::add_canvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+}
+
+void UiSystem::remove_canvas(const Canvas& canvas) { std::erase(canvases_, &canvas); }
+
+bool UiSystem::order_holds(const World& world) const {
+    if (!order_made_ || world.hierarchy_revision() != order_revision_) return false;
+    for (const auto& [canvas, sort_order] : sort_orders_)
+        if (canvas->sort_order != sort_order) return false;
+    for (const Spine& s : spine_) {
+        const Object* o = s.object.get();
+        if (!o || o->parent() != s.parent) return false;
+    }
+    return true;
+}
+
+void UiSystem::make_order(World& world) const {
+    if (!canvases_found_) {
+        for (const Scene* scene : {&world.scene(), &world.persistent_scene()})
+            scene->for_each_object([&](Object& o) {
+                for (Canvas* c : o.get_components<Canvas>()) {
+                    const bool known = std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end();
+                    if (c->is_active_and_enabled() && !known) canvases_.push_back(c);
+                }
+            });
+        canvases_found_ = true;
+    }
+    struct Ranked {
+        Canvas* canvas;
+        int sort_order;
+        int scene;
+        std::vector<int> position;
+    };
+    std::vector<Ranked> ranked;
+    for (Canvas* c : canvases_)
+        ranked.push_back({c, c->sort_order, &c->object().root().scene() == &world.scene() ? 0 : 1,
+                          hierarchy_position(c->object())});
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        return std::tie(a.sort_order, a.scene, a.position) < std::tie(b.sort_order, b.scene, b.position);
+    });
+    order_.clear();
+    spine_.clear();
+    sort_orders_.clear();
+    for (const Ranked& r : ranked) {
+        sort_orders_.emplace_back(r.canvas, r.sort_order);
+        Object& root = r.canvas->object();
+        for (Object* above = root.parent(); above; above = above->parent())
+            spine_.push_back({Handle<Object>(*above), above->parent()});
+        collect_widgets(root, root, order_, spine_);
+    }
+    order_revision_ = world.hierarchy_revision();
+    order_made_ = true;
+    ++orders_made_;
+}
+
+const std::vector<Widget*>& UiSystem::widgets_in_draw_order(World& world) const {
+    if (!order_holds(world)) make_order(world);
+    return order_;
 }
 
 Widget* UiSystem::hit_test(World& world, Vec2 screen_point) const {
-    const std::vector<Widget*> widgets = widgets_in_draw_order(world);
+    const std::vector<Widget*>& widgets = widgets_in_draw_order(world);
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
         if ((*it)->raycast_target && (*it)->screen_rect(world.screen_size()).contains(screen_point)) return *it;
     return nullptr;

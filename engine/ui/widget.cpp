@@ -1,8 +1,10 @@
 #include "engine/ui/widget.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -28,12 +30,31 @@ const Widget* layout_parent(const Widget& widget) {
     return nullptr;
 }
 
-Frame frame_of(const Widget& widget, Vec2 canvas_size) {
-    const Widget* parent_widget = layout_parent(widget);
-    const Frame parent = parent_widget ? frame_of(*parent_widget, canvas_size) : Frame{Vec2(0.0f), canvas_size};
+// The canvas, and its safe part (canvas units, y up).
+struct LayoutSpace {
+    Vec2 size;
+    Vec2 safe_min;
+    Vec2 safe_max;
+};
 
-    const Vec2 a0 = parent.min + widget.anchor_min * parent.extent;
-    const Vec2 a1 = parent.min + widget.anchor_max * parent.extent;
+Frame frame_of(const Widget& widget, const LayoutSpace& space) {
+    const Widget* parent_widget = layout_parent(widget);
+    const Frame parent = parent_widget ? frame_of(*parent_widget, space) : Frame{Vec2(0.0f), space.size};
+
+    Vec2 lo = parent.min, hi = parent.min + parent.extent;
+    if (widget.inside_safe_area) {
+        // The safe area in the parent's own space (canvas = scale * local + offset).
+        for (int axis = 0; axis < 2; ++axis) {
+            const float s = parent.scale[axis];
+            if (s == 0.0f) continue;
+            const float a = (space.safe_min[axis] - parent.offset[axis]) / s;
+            const float b = (space.safe_max[axis] - parent.offset[axis]) / s;
+            lo[axis] = std::max(lo[axis], std::min(a, b));
+            hi[axis] = std::max(lo[axis], std::min(hi[axis], std::max(a, b)));
+        }
+    }
+    const Vec2 a0 = lo + widget.anchor_min * (hi - lo);
+    const Vec2 a1 = lo + widget.anchor_max * (hi - lo);
     const Vec2 extent = (a1 - a0) + widget.size;
     const Vec2 pivot_point = a0 + (a1 - a0) * widget.pivot + widget.anchored_position;
     const Vec3 local_scale = widget.transform().local_scale();
@@ -54,7 +75,10 @@ Canvas* Widget::canvas() const { return get_component_in_parent<Canvas>(); }
 Rect Widget::screen_rect(Vec2 screen_size) const {
     const Canvas* c = canvas();
     const float k = c ? c->scale_factor(screen_size) : 1.0f;
-    const Frame f = frame_of(*this, screen_size / k);
+    const World::SafeAreaInsets safe = world().safe_area_insets();
+    const LayoutSpace space{screen_size / k, Vec2(safe.left, safe.bottom) / k,
+                      Vec2(screen_size.x - safe.right, screen_size.y - safe.top) / k};
+    const Frame f = frame_of(*this, space);
 
     Vec2 lo = f.scale * f.min + f.offset;
     Vec2 hi = f.scale * (f.min + f.extent) + f.offset;

@@ -15,6 +15,10 @@
 // scales the rectangle and everything below it about the pivot point; position
 // and rotation of the transform play no part. screen_rect() turns the result
 // into screen pixels, origin top left, y down.
+//
+// A widget inside_safe_area is laid out in the part of its parent's rectangle
+// that lies in the screen's safe area (World::safe_area_insets): anchored to a
+// corner or an edge, it keeps clear of a notch or a rounded corner.
 
 #include "engine/core/component.h"
 #include "engine/ui/color.h"
@@ -42,9 +46,12 @@ public:
     Color color;
     // Catches touches, and so covers whatever lies under it.
     bool raycast_target = true;
+    // Laid out in the safe area's part of its parent's rectangle (see above).
+    bool inside_safe_area = false;
 
-    // Where this widget lies on a screen of `screen_size` pixels. Without a
-    // canvas above it, it is laid out on the screen at one pixel per unit.
+    // Where this widget lies on a screen of `screen_size` pixels, with its
+    // world's safe area. Without a canvas above it, it is laid out on the
+    // screen at one pixel per unit.
     Rect screen_rect(Vec2 screen_size) const;
     // The nearest canvas on this object or above it.
     Canvas* canvas() const;

@@ -125,7 +125,7 @@ void build_exit_confirmation(engine::Scene& scene) {
     Object& root = scene.create_object(names::exit_manager);
     root.set_layer(ui_layer);
     // Over every canvas of the scenes it survives into.
-    root.add_component<engine::Canvas>().sort_order = 50;
+    ui_build::canvas(root).sort_order = 50;
     auto& confirmation = root.add_component<class exit>();
     engine::Image* body = nullptr;
     Object& panel_object = dialog(root, names::exit_panel, {600, 300}, &body);

@@ -70,7 +70,7 @@ void build_front_end_scene(engine::Scene& scene, const SceneContent& content) {
     rig.content = content;
     Object& canvas = scene.create_object("Canvas");
     canvas.set_layer(ui_layer);
-    canvas.add_component<engine::Canvas>();
+    ui_build::canvas(canvas);
     rig.canvas = &canvas;
     auto& menu = scene.create_object("MenuController").add_component<buttonManager>();
     describe_dinosaur_levels(menu);

@@ -253,7 +253,7 @@ void build_level_scene(engine::Scene& scene, const SceneContent& content, const 
 
     Object& canvas_object = scene.create_object("Canvas");
     canvas_object.set_layer(ui_layer);
-    canvas_object.add_component<engine::Canvas>();
+    ui_build::canvas(canvas_object);
     auto& selector = scene.create_object("LevelSelector", &managers).add_component<LevelSelector>();
     rig.selector = selector;
     auto& menu = scene.create_object("LevelScreenManager", &managers).add_component<buttonManager>();

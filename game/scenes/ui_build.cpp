@@ -23,6 +23,12 @@ engine::Button& button(engine::Object& parent, std::string name, Anchor anchor, 
     return b;
 }
 
+engine::Canvas& canvas(engine::Object& object) {
+    auto& c = object.add_component<engine::Canvas>();
+    c.fit_reference = true;
+    return c;
+}
+
 engine::Object& panel(engine::Object& canvas, std::string name, engine::Color tint) {
     auto& background = engine_image(canvas, std::move(name), stretch);
     background.color = tint;

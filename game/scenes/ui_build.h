@@ -8,6 +8,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
@@ -30,6 +31,13 @@ inline constexpr Anchor bottom_centre{{0.5f, 0.0f}, {0.5f, 0.0f}};
 // The interface layer.
 inline constexpr int ui_layer = 5;
 
+// Spans its parent along a whole axis: a backdrop, a tint, a shade.
+constexpr bool spans_parent(Anchor anchor) {
+    return (anchor.min.x == 0.0f && anchor.max.x == 1.0f) || (anchor.min.y == 0.0f && anchor.max.y == 1.0f);
+}
+
+// Backdrops reach under a phone's notch and round corners; everything else
+// (buttons, texts, bars, cards) keeps to the screen's safe area.
 template <class W>
 W& widget(engine::Object& parent, std::string name, Anchor anchor, engine::Vec2 position, engine::Vec2 size) {
     engine::Object& o = parent.scene().create_object(std::move(name), &parent);
@@ -39,8 +47,13 @@ W& widget(engine::Object& parent, std::string name, Anchor anchor, engine::Vec2 
     w.anchor_max = anchor.max;
     w.anchored_position = position;
     w.size = size;
+    w.inside_safe_area = !spans_parent(anchor);
     return w;
 }
+
+// The canvas of a scene's interface: laid out for 1280 x 720 and scaled so
+// that all of that fits on any screen (see engine::Canvas::fit_reference).
+engine::Canvas& canvas(engine::Object& object);
 
 // An image filling `anchor` exactly.
 engine::Image& engine_image(engine::Object& parent, std::string name, Anchor anchor);

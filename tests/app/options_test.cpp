@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,38 @@ TEST(Options, AScreenshotNeedsAWindow) {
             EXPECT_NE(options->headless, !options->screenshot.empty());
         }
     }
+}
+
+TEST(Options, SafeAreaTakesFourPixelCountsAndRefusesAnythingElse) {
+    struct Case {
+        const char* text;
+        bool accepted;
+        std::array<float, 4> insets;
+    };
+    const Case cases[] = {
+        {"120,0,40,30", true, {120, 0, 40, 30}},
+        {"0,0,0,0", true, {0, 0, 0, 0}},
+        {"120,0,40", false, {}},
+        {"120,0,40,30,5", false, {}},
+        {"120,-1,40,30", false, {}},
+        {"120,,40,30", false, {}},
+        {"1e3,0,0,0", false, {}},
+        {"120,0,40,30x", false, {}},
+        {"99999,0,0,0", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto options = app::parse_options({"--safe-area", c.text}, error);
+        EXPECT_EQ(options.has_value(), c.accepted) << c.text;
+        if (!options) {
+            EXPECT_NE(error.find("--safe-area"), std::string::npos) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(options->safe_area) << c.text;
+        EXPECT_EQ(*options->safe_area, c.insets) << c.text;
+    }
+    std::string error;
+    EXPECT_FALSE(app::parse_options({}, error)->safe_area);
 }
 
 }  // namespace

@@ -157,7 +157,8 @@ namespace {
 using content::TerrainChunk;
 
 const std::vector<TerrainChunk>& chunks() {
-    static const std::vector<TerrainChunk> all = content::terrain_chunks(valley());
+    static const std::vector<TerrainChunk> all =
+        content::terrain_chunks(std::make_shared<const content::TerrainData>(valley()));
     return all;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/world.h"
 #include "engine/runner/headless_runner.h"
 #include "support/recorder.h"
@@ -212,6 +214,34 @@ TEST(Objects, ReparentingKeepsTheWorldPoseAndRunsActivationHooks) {
     EXPECT_NEAR(p.y, 2.0f, 1e-4f);
     EXPECT_NEAR(p.z, 3.0f, 1e-4f);
     EXPECT_EQ(&item->scene(), &world.scene());
+}
+
+// The hierarchy revision tells a cache of a walk of the scenes when the live
+// components it found may have changed, and only then.
+TEST_F(Fixture, TheHierarchyRevisionMovesWithWhatIsLiveAndOnlyThen) {
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a frame", [&] { runner.frame(); }, false},
+        {"a move", [&] { shooter->transform().set_position({3, 4, 5}); }, false},
+        {"an object with nothing on it made", [&] { world.scene().create_object("empty"); }, false},
+        {"a component added", [&] { shooter->add_component<Camera>(); }, true},
+        {"a component disabled", [&] { spawner->set_enabled(false); }, true},
+        {"and enabled", [&] { spawner->set_enabled(true); }, true},
+        {"an object switched off", [&] { shooter->set_active(false); }, true},
+        {"and on", [&] { shooter->set_active(true); }, true},
+        {"a clone", [&] { spawner->fire(); }, true},
+        {"a destruction, at the end of the frame", [&] { world.destroy(*spawner->spawned); runner.frame(); }, true},
+        {"a root kept over scene loads", [&] { world.dont_destroy_on_load(*shooter); }, true},
+    };
+    for (const Case& c : cases) {
+        const auto before = world.hierarchy_revision();
+        c.make();
+        EXPECT_EQ(world.hierarchy_revision() != before, c.moves) << c.change;
+    }
 }
 
 }  // namespace

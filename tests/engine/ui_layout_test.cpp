@@ -102,6 +102,49 @@ TEST_F(LayoutScene, TheCanvasScalesWithTheScreen) {
     expect_rect(badge->screen_rect({1920, 720}), {75, 45, 150, 75});
 }
 
+// Insets of 100 left, 30 top, 50 right and 20 bottom pixels: the safe area of
+// a 1280 x 720 screen is x 100...1230, y 30...700.
+TEST_F(LayoutScene, WidgetsInsideTheSafeAreaKeepClearOfTheScreensEdges) {
+    world.set_safe_area_insets({100, 30, 50, 20});
+    struct Case {
+        const char* what;
+        Widget* widget;
+        Vec2 screen;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"a panel stretched over the canvas shrinks to the safe area", panel, {1280, 720}, {140, 50, 1050, 630}},
+        {"a corner widget of the canvas moves in", loose, {1280, 720}, {1170, 640, 50, 50}},
+        {"a corner widget of a full panel keeps to the safe part of it", badge, {1280, 720}, {110, 40, 100, 50}},
+        {"insets are pixels, whatever the canvas's scale", loose, {2560, 1440}, {2560 - 50 - 20 - 100, 1440 - 20 - 20 - 100, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Widget* w : {panel, loose, badge}) w->inside_safe_area = false;
+        c.widget->inside_safe_area = true;
+        expect_rect(c.widget->screen_rect(c.screen), c.expected);
+    }
+    // Within a parent that is safe already nothing changes: the badge's centred dot.
+    badge->inside_safe_area = true;
+    const Rect dot_in_safe_badge = dot->screen_rect({1280, 720});
+    expect_rect(dot_in_safe_badge, {140, 45, 20, 20});
+    dot->inside_safe_area = true;
+    expect_rect(dot->screen_rect({1280, 720}), dot_in_safe_badge);
+    // Within one that straddles the unsafe strip, the dot centres on its safe part (x 100...150).
+    badge->inside_safe_area = false;
+    expect_rect(dot->screen_rect({1280, 720}), {105, 35, 20, 20});
+    // Under a scaled parent the safe area is found in the parent's own units.
+    dot->inside_safe_area = false;
+    panel->transform().set_local_scale({0.5f, 0.5f, 1.0f});
+    badge->inside_safe_area = true;
+    // The panel (40...1240, 20...700) halves about its centre to 340...940, 190...530:
+    // untouched by the insets, so the badge sits 5 px in from its corner.
+    expect_rect(badge->screen_rect({1280, 720}), {345, 195, 50, 25});
+    world.set_safe_area_insets({400, 0, 0, 0});
+    // Now the safe area starts at x 400: 120 panel units in from its left edge at 340.
+    expect_rect(badge->screen_rect({1280, 720}), {405, 195, 50, 25});
+}
+
 TEST(Canvas, ScaleFactorBlendsWidthAndHeightOnALogScale) {
     struct Case {
         Vec2 screen;
@@ -117,6 +160,27 @@ TEST(Canvas, ScaleFactorBlendsWidthAndHeightOnALogScale) {
     for (const Case& c : cases) {
         canvas.match_width_or_height = c.match;
         EXPECT_NEAR(canvas.scale_factor(c.screen), c.expected, 1e-5f) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
+TEST(Canvas, FittingTheReferenceTakesTheSmallerFactorSoTheDesignedLayoutAlwaysFits) {
+    struct Case {
+        Vec2 screen;
+        float expected;
+    };
+    const Case cases[] = {
+        {{1280, 720}, 1.0f},   // 16:9, as designed
+        {{2400, 1080}, 1.5f},  // 20:9: 1600 x 720 units, room at the sides
+        {{2340, 1080}, 1.5f},  // 19.5:9
+        {{1600, 720}, 1.0f},
+        {{2048, 1536}, 1.6f},  // 4:3: 1280 x 960 units, room above and below
+    };
+    Canvas canvas;
+    canvas.fit_reference = true;
+    for (const Case& c : cases) {
+        EXPECT_NEAR(canvas.scale_factor(c.screen), c.expected, 1e-5f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_GE(c.screen.x / c.expected, canvas.reference_size.x - 1e-3f);
+        EXPECT_GE(c.screen.y / c.expected, canvas.reference_size.y - 1e-3f);
     }
 }
 

@@ -112,6 +112,16 @@ public:
     bool ok() const { return context_ != nullptr; }
     int width() const { return 320; }
     int height() const { return 240; }
+    // Destroys the context with every GL object in it, and makes a new one.
+    void lose() {
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    void make() {
+        context_ = SDL_GL_CreateContext(window_);
+        SDL_GL_MakeCurrent(window_, context_);
+    }
 
 private:
     GlContext() {
@@ -582,6 +592,119 @@ TEST_F(RendererTest, BigMeshesDrawWholeAndInChunks) {
     EXPECT_GT(renderer_->stats().draw_calls, 4) << "the grid is drawn chunk by chunk";
 }
 
+// The gathering is kept between frames: still props cost nothing, and every
+// kind of change still shows in the next frame.
+TEST_F(RendererTest, KeptGatheringWorksOutOnlyWhatChangedAndMissesNoChange) {
+    const Vec4 red{0.9f, 0.1f, 0.1f, 1}, blue{0.1f, 0.1f, 0.9f, 1};
+    auto is_red = [](Pixel p) { return p.r > p.g + 60 && p.r > p.b + 60; };
+    auto is_blue = [](Pixel p) { return p.b > p.r + 60 && p.b > p.g + 40; };
+    struct Case {
+        const char* change;
+        std::function<void(engine::World&)> make;
+        Vec3 look_at;
+        std::function<bool(Pixel)> expect;
+        int refreshed;
+    };
+    const Case cases[] = {
+        {"still", [](engine::World&) {}, {0, 1, -1}, is_red, 0},
+        {"its parent moved",
+         [](engine::World& w) { w.find("Stand")->transform().set_position({4, 0, 0}); }, {4, 1, -1}, is_red, 1},
+        {"recoloured", [&](engine::World& w) { w.find("Red")->get_component<engine::MeshRenderer>()->material.base_color = blue; },
+         {0, 1, -1}, is_blue, 1},
+        {"given a smaller mesh",
+         [](engine::World& w) {
+             w.find("Red")->get_component<engine::MeshRenderer>()->mesh = box_mesh({0.3f, 0.3f, 0.3f}, {1, 1, 1, 1});
+         },
+         {0.7f, 1.7f, -1}, [&](Pixel p) { return !is_red(p); }, 1},
+        {"moved under another parent (no hook runs)",
+         [](engine::World& w) { w.find("Red")->transform().set_parent(&w.find("Other")->transform(), false); },
+         {-4, 1, -1}, is_red, 2},
+        {"put on a layer the camera does not draw", [](engine::World& w) { w.find("Red")->set_layer(8); },
+         {0, 1, -1}, [&](Pixel p) { return !is_red(p); }, 1},
+        {"a mesh given to a renderer that had none",
+         [&](engine::World& w) { w.find("Late")->get_component<engine::MeshRenderer>()->mesh = box_mesh({1, 1, 1}, red); },
+         {0, 1, 6}, is_red, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        load([&](engine::Scene& scene) {
+            engine::Object& stand = scene.create_object("Stand");
+            add_box(scene, "Red", {0, 1, 0}, {1, 1, 1, 1}).material.base_color = red;
+            world_->scene().find("Red")->transform().set_parent(&stand.transform());
+            scene.create_object("Other").transform().set_position({-4, 0, 0});
+            engine::Object& late = scene.create_object("Late");
+            late.transform().set_position({0, 1, 6});
+            late.add_component<engine::MeshRenderer>();
+        });
+        camera_->culling_mask = ~(1 << 8);
+        frame();
+        EXPECT_TRUE(renderer_->stats().scene_walked);
+        frame();
+        EXPECT_FALSE(renderer_->stats().scene_walked);
+        EXPECT_EQ(renderer_->stats().renderers_refreshed, 0);
+        c.make(*world_);
+        frame();
+        const bool walked = renderer_->stats().scene_walked;
+        EXPECT_EQ(walked, std::string(c.change).starts_with("moved under")) << "only a new parent is walked for";
+        if (!walked) {
+            EXPECT_EQ(renderer_->stats().renderers_refreshed, c.refreshed);
+        }
+        EXPECT_TRUE(c.expect(at_world(c.look_at)));
+    }
+}
+
+// A phone drops the GL context with the game in the background: everything is
+// made again in the next one, the meshes that let go of their arrays from
+// their seeds, and the frame is the same as before, to the pixel. Whether the
+// renderer hears of it while the old context is still there (and deletes its
+// objects) or only after it is gone (and forgets them).
+TEST_F(RendererTest, AfterALostContextEverythingIsMadeAgainAndTheFrameIsTheSame) {
+    for (const bool still_current : {true, false}) {
+        SCOPED_TRACE(still_current ? "told while the context is there" : "told once it is gone");
+        engine::LogCapture log;
+        auto drawn_only = std::make_shared<engine::Mesh>(*box_mesh({1, 1, 1}, {0.9f, 0.1f, 0.1f, 1}));
+        drawn_only->readable = false;
+        drawn_only->remake = [] { return *box_mesh({1, 1, 1}, {0.9f, 0.1f, 0.1f, 1}); };
+        load([&](engine::Scene& scene) {
+            add_box(scene, "Red", {0, 1, 0}, {}).mesh = drawn_only;
+            engine::Object& canvas = scene.create_object("Canvas");
+            canvas.add_component<engine::Canvas>().reference_size = {320, 240};
+            auto& text = top_left<engine::Text>(canvas, "Caption", {10, -10}, {150, 40});
+            text.text = "HELLO";
+            text.font_size = 30;
+            auto& cross = top_left<engine::Image>(canvas, "Crosshair", {200, -10}, {64, 64});
+            cross.sprite = "crosshair";
+        });
+        frame();
+        frame();
+        ASSERT_TRUE(drawn_only->vertices.empty()) << "on the GPU only";
+        const auto pixels = [&] {
+            std::vector<std::uint8_t> out(320 * 240 * 4);
+            glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+            return out;
+        };
+        const std::vector<std::uint8_t> before = pixels();
+        const std::size_t uploads = renderer_->stats().mesh_uploads;
+
+        if (still_current) {
+            renderer_->release_gpu(true);
+        } else {
+            GlContext::get().lose();
+            renderer_->release_gpu(false);
+            GlContext::get().make();
+        }
+        EXPECT_FALSE(renderer_->ready());
+        frame();  // nothing to draw with: the frame goes by
+        renderer_->restore_gpu();
+        ASSERT_TRUE(renderer_->ready());
+        frame();
+        EXPECT_TRUE(pixels() == before) << "the same frame";
+        EXPECT_EQ(renderer_->stats().mesh_uploads, uploads + 2) << "the ground and the box, uploaded again";
+        EXPECT_TRUE(drawn_only->vertices.empty()) << "and let go of again";
+        EXPECT_FALSE(log.contains(engine::LogLevel::error, "GL error"));
+    }
+}
+
 TEST_F(RendererTest, SteadyFramesAllocateNothing) {
     const auto full = fine_box_mesh({1, 1, 1}, {1, 1, 1, 1}, fine_n);
     const auto coarse = box_mesh({1, 1, 1}, {1, 1, 1, 1});
@@ -728,6 +851,34 @@ TEST_F(RendererTest, RadialBlurStreaksTowardTheCentreOnlyWhileEnabled) {
     }
 }
 
+// A GPU whose textures are smaller than the screen (ES 3.0 promises 2048
+// pixels): while an effect runs the view is drawn smaller and stretched, in
+// the same place, the scope's lens cut to the same part of it.
+TEST_F(RendererTest, ScreenEffectsOnAScreenLargerThanTheGpusTexturesDrawTheViewSmaller) {
+    engine::LogCapture log;
+    load([&](engine::Scene& scene) {
+        add_box(scene, "Red", {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+        engine::Object& canvas = scene.create_object("Canvas");
+        canvas.add_component<engine::Canvas>();
+        auto& scope = scene.create_object("Scope", &canvas).add_component<engine::Image>();
+        scope.anchor_min = {0, 0};
+        scope.anchor_max = {1, 1};
+        scope.size = {0, 0};
+        scope.sprite = "scope";
+        scope.style = engine::Image::Style::scope;
+    });
+    camera_->object().add_component<engine::RadialBlur>().strength = 0.0f;
+    renderer_->settings().max_target_size = 128;
+    frame();
+    EXPECT_TRUE(renderer_->stats().radial_blur);
+    const Pixel red = at_world({0.5f, 1.4f, -1});
+    EXPECT_GT(red.r, red.g + 60) << "the box where it belongs (beside the cross hairs)";
+    EXPECT_GT(at_world({0.5f, 3.0f, -1}).b, 120) << "sky over it, in the lens";
+    EXPECT_GT(at(70, 110).brightness(), 60) << "the view reaches the lens's left side";
+    EXPECT_LT(at(5, 120).brightness(), 10) << "left of the lens";
+    EXPECT_FALSE(log.contains(engine::LogLevel::error, "GL error"));
+}
+
 TEST_F(RendererTest, SteadyFramesWithParticlesAndScreenEffectsAllocateNothing) {
     world_->add_system(std::make_unique<engine::ParticleSystem>());
     load([&](engine::Scene& scene) {
@@ -865,6 +1016,30 @@ TEST_F(RendererTest, HouseAdsShowAsOverlaysOverEverything) {
     frame();
     EXPECT_LT(at(5, 5).brightness(), 60) << "a full-screen ad darkens the game";
     engine::reset_services();
+}
+
+// Banners keep to the safe area and to a size that leaves the interface room
+// on squarer screens.
+TEST(AdOverlays, BannersSitInsideTheSafeAreaAtAPhonesDensity) {
+    using engine::AdPosition;
+    struct Case {
+        engine::Vec2 screen;
+        AdPosition position;
+        engine::World::SafeAreaInsets safe;
+        engine::Rect expected;
+    };
+    const Case cases[] = {
+        {{1280, 720}, AdPosition::top_center, {}, {320, 0, 640, 100}},
+        {{2400, 1080}, AdPosition::bottom_left, {120, 0, 60, 30}, {120, 900, 960, 150}},
+        {{2400, 1080}, AdPosition::top_right, {120, 0, 60, 30}, {1380, 0, 960, 150}},
+        {{2400, 1080}, AdPosition::top_center, {120, 0, 60, 30}, {750, 0, 960, 150}},
+        // 4:3: 3.2 pixels a dp (its width's 640), not 4.27 (its height's 360).
+        {{2048, 1536}, AdPosition::top_center, {0, 40, 0, 40}, {512, 40, 1024, 160}},
+        {{2048, 1536}, AdPosition::center, {0, 40, 0, 40}, {512, 688, 1024, 160}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(render::banner_rect(engine::ad_size::banner, c.position, c.screen, c.safe), c.expected)
+            << c.screen.x << "x" << c.screen.y << " position " << static_cast<int>(c.position);
 }
 
 // Without a font file the text still shows, in stb's block letters.

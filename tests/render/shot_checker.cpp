@@ -8,10 +8,14 @@
 // buttons on their darker shade at the left.
 // "flash" for the muzzle flash blazing at the barrel's end.
 // Usage: shot_checker level|scope|complete|failed|screen|menu|flash FILE.png; exit 0 when it looks right.
+// Or: shot_checker same A.png B.png: the two pictures are the same, pixel for
+// pixel (a channel may differ by 2, rounding).
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -170,18 +174,46 @@ void check_flash(const Picture& p) {
 
 }  // namespace
 
+using Image = std::unique_ptr<unsigned char, void (*)(void*)>;
+
+Image load(const char* path, int& w, int& h) {
+    int n = 0;
+    Image data(stbi_load(path, &w, &h, &n, 3), stbi_image_free);
+    if (!data) std::fprintf(stderr, "cannot read %s: %s\n", path, stbi_failure_reason());
+    return data;
+}
+
+int compare(const char* a_path, const char* b_path) {
+    int aw = 0, ah = 0, bw = 0, bh = 0;
+    const Image a = load(a_path, aw, ah);
+    const Image b = load(b_path, bw, bh);
+    if (!a || !b) return 1;
+    check(aw == bw && ah == bh, "same size: " + std::to_string(aw) + " x " + std::to_string(ah) + " and " +
+                                    std::to_string(bw) + " x " + std::to_string(bh));
+    if (failures) return 1;
+    long differing = 0;
+    int worst = 0;
+    for (long i = 0; i < static_cast<long>(aw) * ah * 3; ++i) {
+        const int d = std::abs(static_cast<int>(a.get()[i]) - static_cast<int>(b.get()[i]));
+        worst = std::max(worst, d);
+        if (d > 2) ++differing;
+    }
+    check(differing == 0, "the same pixels: " + std::to_string(differing) + " channels differ by more than 2 (at most " +
+                              std::to_string(worst) + ")");
+    return failures == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "same") return compare(argv[2], argv[3]);
     const std::set<std::string> kinds{"level", "scope", "complete", "failed", "screen", "menu", "flash"};
     if (argc != 3 || !kinds.contains(argv[1])) {
-        std::fprintf(stderr, "usage: shot_checker level|scope|complete|failed|screen|menu|flash FILE.png\n");
+        std::fprintf(stderr, "usage: shot_checker level|scope|complete|failed|screen|menu|flash FILE.png\n"
+                             "       shot_checker same A.png B.png\n");
         return 2;
     }
-    int w = 0, h = 0, n = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(argv[2], &w, &h, &n, 3), stbi_image_free);
-    if (!data) {
-        std::fprintf(stderr, "cannot read %s: %s\n", argv[2], stbi_failure_reason());
-        return 1;
-    }
+    int w = 0, h = 0;
+    const Image data = load(argv[2], w, h);
+    if (!data) return 1;
     std::printf("%s: %d x %d\n", argv[2], w, h);
     const Picture picture(data.get(), w, h);
     check_not_blank(picture);
