@@ -14,6 +14,7 @@
 // A ray that starts inside a collider does not hit that collider, and
 // raycast_all returns its hits in no particular order.
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -62,6 +63,10 @@ public:
 
     // Reads every collider's and body's pose from its object now.
     void sync_transforms();
+    // How many collider and body poses have been read from their objects so
+    // far. Each physics step and each phase's first query read only what
+    // moved (or whose parents did) since the last read, and new colliders.
+    std::uint64_t poses_read() const;
 
     // Engine side.
     void input(World& world) override;
