@@ -13,6 +13,13 @@
 // phase, sync_transforms() makes a later query of the same phase see the move.
 // A ray that starts inside a collider does not hit that collider, and
 // raycast_all returns its hits in no particular order.
+//
+// Only what moved is read again: a collider's shape fields (size, radius,
+// centre, trigger flag) are read when it joins, once more at the first step
+// or query after that (so fields set right after adding it count), and
+// whenever its object or a parent moves. A collider that stays put and has
+// its fields changed later shows them after sync_transforms(), or when it is
+// disabled and enabled again.
 
 #include <cstdint>
 #include <limits>

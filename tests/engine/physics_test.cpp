@@ -335,6 +335,12 @@ TEST_F(PhysicsQueries, ShapeFieldsChangedAfterTheColliderJoinedAreUsed) {
     ball.center = {0, 0, 1};
     runner.frame();
     EXPECT_NEAR(physics.raycast({0, 0, 0}, forward)->distance, 8.0f, 1e-3f);
+
+    // Changed much later on a collider that stays put: an explicit sync reads it.
+    runner.frame();
+    ball.radius = 1.0f;
+    physics.sync_transforms();
+    EXPECT_NEAR(physics.raycast({0, 0, 0}, forward)->distance, 10.0f, 1e-3f);
 }
 
 TEST_F(PhysicsQueries, TerrainIsMetFromAboveAndMeshFacesFromTheFront) {
