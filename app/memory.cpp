@@ -1,5 +1,8 @@
 #include "app/memory.h"
 
+// A C library header first: it is what defines __GLIBC__ on glibc, so that
+// the allocator's controls below are not left out without a word.
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

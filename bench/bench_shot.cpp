@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 
+#include "engine/animation/bone_search.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/math/random.h"
@@ -71,7 +72,8 @@ struct ShotRange {
                 body.get_component<DamageManager>()->hp = 1'000'000'000;
                 if (animal.target) {
                     target = body.get_component<DamageManager>();
-                    target_point = body.transform().find("Body")->position();
+                    // The body zone sits on a spine bone of the model.
+                    target_point = engine::find_bone(body, "Body")->transform().position();
                 }
             }
         });

@@ -120,6 +120,7 @@ private:
     static constexpr std::uint8_t hook_fixed_update = 2;
     static constexpr std::uint8_t hook_late_update = 4;
     static constexpr std::uint8_t hook_gui = 8;
+    static constexpr int hook_passes = 4;
 
     Object* object_ = nullptr;
     std::shared_ptr<Anchor> anchor_;
@@ -130,6 +131,8 @@ private:
     bool destroying_ = false;
     std::uint8_t unused_hooks_ = 0;
     int running_index_ = -1;
+    // Its place in the frame's list of each hook it uses (update, fixed update, late update, GUI).
+    int pass_index_[hook_passes] = {-1, -1, -1, -1};
     int routine_count_ = 0;
     int invoke_count_ = 0;
 };

@@ -30,22 +30,29 @@ void visit_tree(Object& o, const std::function<void(Object&)>& visit, bool inclu
     for (int i = 0; i < o.child_count(); ++i) visit_tree(o.child(i), visit, include_inactive);
 }
 
+// The searches walk the whole scene when what they look for is not there, so
+// they call their test directly rather than through a std::function.
 template <class Pred>
-Object* first_where(const std::vector<std::unique_ptr<Object>>& roots, Pred pred) {
-    Object* found = nullptr;
-    std::function<bool(Object&)> walk = [&](Object& o) {
-        if (!o.active_self() || o.is_destroyed()) return false;
-        if (pred(o)) {
-            found = &o;
-            return true;
-        }
-        for (int i = 0; i < o.child_count(); ++i)
-            if (walk(o.child(i))) return true;
-        return false;
-    };
+Object* first_under(Object& o, const Pred& pred) {
+    if (!o.active_self() || o.is_destroyed()) return nullptr;
+    if (pred(o)) return &o;
+    for (int i = 0, n = o.child_count(); i < n; ++i)
+        if (Object* found = first_under(o.child(i), pred)) return found;
+    return nullptr;
+}
+
+template <class Pred>
+Object* first_where(const std::vector<std::unique_ptr<Object>>& roots, const Pred& pred) {
     for (const auto& r : roots)
-        if (walk(*r)) break;
-    return found;
+        if (Object* found = first_under(*r, pred)) return found;
+    return nullptr;
+}
+
+template <class Visit>
+void each_active_under(Object& o, const Visit& visit) {
+    if (!o.active_self()) return;
+    visit(o);
+    for (int i = 0, n = o.child_count(); i < n; ++i) each_active_under(o.child(i), visit);
 }
 }  // namespace
 
@@ -63,9 +70,10 @@ Object* Scene::find_with_tag(std::string_view tag) const {
 
 std::vector<Object*> Scene::find_all_with_tag(std::string_view tag) const {
     std::vector<Object*> out;
-    for_each_object([&](Object& o) {
-        if (o.tag() == tag && !o.is_destroyed()) out.push_back(&o);
-    });
+    for (const auto& r : roots_)
+        each_active_under(*r, [&](Object& o) {
+            if (o.tag() == tag && !o.is_destroyed()) out.push_back(&o);
+        });
     return out;
 }
 

@@ -19,27 +19,44 @@ Mat4 trs(Vec3 t, Quat r, Vec3 s) {
 }
 }  // namespace
 
+Transform::~Transform() {
+    if (watcher_) watcher_->transform_gone(*this);
+}
+
 Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 
-Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transform_point(local_position_) : local_position_;
+void Transform::refresh() const {
+    const Mat4 local = trs(local_position_, local_rotation_, local_scale_);
+    if (const Transform* p = parent()) {
+        const WorldValues& above = p->world_values();
+        world_.matrix = above.matrix * local;
+        world_.rotation = above.rotation * local_rotation_;
+        world_.scale = above.scale * local_scale_;
+    } else {
+        world_.matrix = local;
+        world_.rotation = local_rotation_;
+        world_.scale = local_scale_;
+    }
+    stale_ = false;
+}
+
+void Transform::moved() {
+    if (stale_) return;
+    stale_ = true;
+    if (watcher_) watcher_->transform_moved(*this);
+    for (const auto& child : owner_->children_) child->transform_.moved();
 }
 
 void Transform::set_position(Vec3 value) {
     const Transform* p = parent();
     local_position_ = p ? p->inverse_transform_point(value) : value;
-}
-
-Quat Transform::rotation() const {
-    Quat q = local_rotation_;
-    for (const Object* o = owner_->parent_; o; o = o->parent_) q = o->transform_.local_rotation_ * q;
-    return q;
+    moved();
 }
 
 void Transform::set_rotation(Quat value) {
     const Transform* p = parent();
     local_rotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * value : value);
+    moved();
 }
 
 void Transform::set_position_and_rotation(Vec3 position_value, Quat rotation_value) {
@@ -47,24 +64,11 @@ void Transform::set_position_and_rotation(Vec3 position_value, Quat rotation_val
     set_rotation(rotation_value);
 }
 
-Vec3 Transform::lossy_scale() const {
-    Vec3 s = local_scale_;
-    for (const Object* o = owner_->parent_; o; o = o->parent_) s *= o->transform_.local_scale_;
-    return s;
+Mat4 Transform::world_to_local() const { return glm::inverse(world_values().matrix); }
+
+Vec3 Transform::transform_point(Vec3 local_point) const {
+    return Vec3(world_values().matrix * Vec4(local_point, 1.0f));
 }
-
-Mat4 Transform::local_to_world() const {
-    Mat4 m = trs(local_position_, local_rotation_, local_scale_);
-    for (const Object* o = owner_->parent_; o; o = o->parent_) {
-        const Transform& t = o->transform_;
-        m = trs(t.local_position_, t.local_rotation_, t.local_scale_) * m;
-    }
-    return m;
-}
-
-Mat4 Transform::world_to_local() const { return glm::inverse(local_to_world()); }
-
-Vec3 Transform::transform_point(Vec3 local_point) const { return Vec3(local_to_world() * Vec4(local_point, 1.0f)); }
 
 Vec3 Transform::inverse_transform_point(Vec3 world_point) const {
     return Vec3(world_to_local() * Vec4(world_point, 1.0f));
@@ -74,7 +78,9 @@ Vec3 Transform::inverse_transform_direction(Vec3 world_direction) const {
     return glm::inverse(rotation()) * world_direction;
 }
 
-Vec3 Transform::transform_vector(Vec3 local_vector) const { return Vec3(local_to_world() * Vec4(local_vector, 0.0f)); }
+Vec3 Transform::transform_vector(Vec3 local_vector) const {
+    return Vec3(world_values().matrix * Vec4(local_vector, 0.0f));
+}
 
 void Transform::translate(Vec3 offset, Space relative_to) {
     set_position(position() + (relative_to == Space::self ? transform_direction(offset) : offset));
@@ -134,6 +140,7 @@ void Transform::set_parent(Transform* new_parent, bool world_position_stays) {
     } else {
         self.scene_->adopt_root(std::move(owned));
     }
+    moved();
 
     if (world_position_stays) {
         set_position(world_pos);
@@ -142,6 +149,7 @@ void Transform::set_parent(Transform* new_parent, bool world_position_stays) {
         local_scale_ = Vec3(parent_scale.x != 0.0f ? world_scale.x / parent_scale.x : world_scale.x,
                             parent_scale.y != 0.0f ? world_scale.y / parent_scale.y : world_scale.y,
                             parent_scale.z != 0.0f ? world_scale.z / parent_scale.z : world_scale.z);
+        moved();
     }
     const bool now_active = self.active_in_hierarchy();
     if (was_active != now_active && !self.destroying_) self.world().on_active_changed(self, now_active);

@@ -196,10 +196,21 @@ void World::run_pending_starts() {
     }
 }
 
+std::uint8_t World::pass_hook(int pass) {
+    constexpr std::uint8_t hooks[Component::hook_passes] = {Component::hook_update, Component::hook_fixed_update,
+                                                            Component::hook_late_update, Component::hook_gui};
+    return hooks[pass];
+}
+
 void World::add_running(Component& c) {
     if (c.running_index_ >= 0) return;
     c.running_index_ = static_cast<int>(running_.size());
     running_.push_back(&c);
+    for (int p = 0; p < Component::hook_passes; ++p) {
+        if (c.unused_hooks_ & pass_hook(p)) continue;
+        c.pass_index_[p] = static_cast<int>(passes_[p].components.size());
+        passes_[p].components.push_back(&c);
+    }
 }
 
 void World::remove_running(Component& c) {
@@ -207,16 +218,48 @@ void World::remove_running(Component& c) {
     running_[static_cast<std::size_t>(c.running_index_)] = nullptr;
     c.running_index_ = -1;
     ++running_holes_;
+    for (int p = 0; p < Component::hook_passes; ++p) {
+        if (c.pass_index_[p] < 0) continue;
+        passes_[p].components[static_cast<std::size_t>(c.pass_index_[p])] = nullptr;
+        c.pass_index_[p] = -1;
+        ++passes_[p].holes;
+    }
 }
 
 void World::compact_running() {
-    if (running_holes_ == 0) return;
-    std::erase(running_, nullptr);
-    for (std::size_t i = 0; i < running_.size(); ++i) running_[i]->running_index_ = static_cast<int>(i);
-    running_holes_ = 0;
+    if (running_holes_ != 0) {
+        std::erase(running_, nullptr);
+        for (std::size_t i = 0; i < running_.size(); ++i) running_[i]->running_index_ = static_cast<int>(i);
+        running_holes_ = 0;
+    }
+    for (int p = 0; p < Component::hook_passes; ++p) {
+        Pass& pass = passes_[p];
+        if (pass.holes == 0) continue;
+        std::erase(pass.components, nullptr);
+        for (std::size_t i = 0; i < pass.components.size(); ++i)
+            pass.components[i]->pass_index_[p] = static_cast<int>(i);
+        pass.holes = 0;
+    }
 }
 
 // --- the frame ----------------------------------------------------------------
+
+// Components that begin running during the pass wait for the next one. A
+// component whose hook turns out not to be overridden leaves the pass.
+template <class F>
+void World::run_pass(int pass, F&& call) {
+    std::vector<Component*>& list = passes_[pass].components;
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        call(*c);
+        if ((c->unused_hooks_ & pass_hook(pass)) && list[i] == c) {
+            list[i] = nullptr;
+            c->pass_index_[pass] = -1;
+            ++passes_[pass].holes;
+        }
+    }
+}
 
 void World::tick(float real_dt) {
     clock_.begin_frame(real_dt);
@@ -225,36 +268,20 @@ void World::tick(float real_dt) {
     run_pending_starts();
 
     while (clock_.begin_fixed_step()) {
-        for (std::size_t i = 0, n = running_.size(); i < n; ++i) {
-            Component* c = running_[i];
-            if (!c || (c->unused_hooks_ & Component::hook_fixed_update)) continue;
-            guarded(*c, "fixed_update", [&] { c->fixed_update(); });
-        }
+        run_pass(1, [&](Component& c) { guarded(c, "fixed_update", [&] { c.fixed_update(); }); });
         for (const auto& s : systems_) s->physics_step(*this, clock_.fixed_delta_time());
         routines_.resume_after_physics_step();
         clock_.end_fixed_step();
     }
     run_pending_starts();
 
-    for (std::size_t i = 0, n = running_.size(); i < n; ++i) {
-        Component* c = running_[i];
-        if (!c || (c->unused_hooks_ & Component::hook_update)) continue;
-        guarded(*c, "update", [&] { c->update(); });
-    }
+    run_pass(0, [&](Component& c) { guarded(c, "update", [&] { c.update(); }); });
     routines_.resume_due();
     delayed_calls_.run_due();
     for (const auto& s : systems_) s->update(*this, clock_.delta_time());
     for (const auto& s : systems_) s->animate(*this, clock_.delta_time());
-    for (std::size_t i = 0, n = running_.size(); i < n; ++i) {
-        Component* c = running_[i];
-        if (!c || (c->unused_hooks_ & Component::hook_late_update)) continue;
-        guarded(*c, "late_update", [&] { c->late_update(); });
-    }
-    for (std::size_t i = 0, n = running_.size(); i < n; ++i) {
-        Component* c = running_[i];
-        if (!c || (c->unused_hooks_ & Component::hook_gui)) continue;
-        guarded(*c, "on_gui", [&] { c->on_gui(); });
-    }
+    run_pass(2, [&](Component& c) { guarded(c, "late_update", [&] { c.late_update(); }); });
+    run_pass(3, [&](Component& c) { guarded(c, "on_gui", [&] { c.on_gui(); }); });
     for (const auto& s : systems_) s->render(*this);
     end_of_frame();
 }

@@ -183,8 +183,21 @@ private:
     std::unordered_map<std::type_index, System*> systems_by_type_;
 
     std::vector<Handle<Component>> pending_starts_;
+    // The hook bit of each pass: 0 update, 1 fixed update, 2 late update, 3 GUI.
+    static std::uint8_t pass_hook(int pass);
+    template <class F>
+    void run_pass(int pass, F&& call);
+
     std::vector<Component*> running_;
     std::size_t running_holes_ = 0;
+    // For each of the update, fixed update, late update and GUI hooks, the
+    // running components that use it, in the order they began running: a
+    // pass never visits the many components without that hook.
+    struct Pass {
+        std::vector<Component*> components;
+        std::size_t holes = 0;
+    };
+    Pass passes_[Component::hook_passes];
 
     struct PendingDestroy {
         Handle<Object> object;

@@ -72,6 +72,8 @@ std::vector<Handle<Collider>> PhysicsSystem::overlap_sphere(Vec3 center, float r
 
 void PhysicsSystem::sync_transforms() { scene_->sync(); }
 
+std::uint64_t PhysicsSystem::poses_read() const { return scene_->poses_read(); }
+
 void PhysicsSystem::input(World&) { scene_->mark_moved(); }
 
 void PhysicsSystem::physics_step(World& world, float step) { scene_->step(world, step); }

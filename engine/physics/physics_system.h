@@ -13,7 +13,15 @@
 // phase, sync_transforms() makes a later query of the same phase see the move.
 // A ray that starts inside a collider does not hit that collider, and
 // raycast_all returns its hits in no particular order.
+//
+// Only what moved is read again: a collider's shape fields (size, radius,
+// centre, trigger flag) are read when it joins, once more at the first step
+// or query after that (so fields set right after adding it count), and
+// whenever its object or a parent moves. A collider that stays put and has
+// its fields changed later shows them after sync_transforms(), or when it is
+// disabled and enabled again.
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -62,6 +70,10 @@ public:
 
     // Reads every collider's and body's pose from its object now.
     void sync_transforms();
+    // How many collider and body poses have been read from their objects so
+    // far. Each physics step and each phase's first query read only what
+    // moved (or whose parents did) since the last read, and new colliders.
+    std::uint64_t poses_read() const;
 
     // Engine side.
     void input(World& world) override;

@@ -25,7 +25,9 @@ public:
     // Clamped to [0, 100]; 0 stops scaled time and physics.
     void set_time_scale(float scale);
     float fixed_delta_time() const { return fixed_delta_time_; }
-    // Clamped to at least minimum_fixed_delta_time.
+    // Clamped to at least minimum_fixed_delta_time. What the accumulator holds
+    // toward the next step is rescaled with it, so the steps per real second
+    // hold from the first frame when the step is scaled with the time scale.
     void set_fixed_delta_time(float seconds);
     std::uint64_t frame_count() const { return frame_count_; }
     bool in_fixed_step() const { return in_fixed_step_; }

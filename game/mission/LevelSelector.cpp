@@ -23,7 +23,13 @@ void LevelSelector::on_enable() {
         engine::log::error("LevelSelector has no level objects");
         return;
     }
-    Levels[static_cast<std::size_t>(LevelToPlay() - 1)]->set_active(true);
+    const auto chosen = static_cast<std::size_t>(LevelToPlay() - 1);
+    if (chosen < LevelAnimals.size() && LevelAnimals[chosen]) {
+        const std::function<void()> build = std::move(LevelAnimals[chosen]);
+        LevelAnimals[chosen] = nullptr;
+        build();
+    }
+    Levels[chosen]->set_active(true);
 }
 
 void LevelSelector::closeTutorial() {

@@ -2,6 +2,7 @@
 // Activates the one level to play when the level scene loads, and ends the
 // briefing view when the player closes the briefing.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -11,6 +12,9 @@ class LevelSelector : public engine::Component {
 public:
     // Element i is level i + 1.
     std::vector<engine::Handle<engine::Object>> Levels;
+    // Element i, when set, builds level i + 1's animals; it runs once, just
+    // before that level is switched on to be played.
+    std::vector<std::function<void()>> LevelAnimals;
     // Active during the briefing.
     std::vector<engine::Handle<engine::Object>> briefCamera;
     bool ifDebugging = false;

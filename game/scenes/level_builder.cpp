@@ -89,6 +89,13 @@ void build_set_pieces(engine::Scene& scene, Object& level, const LevelRow& row, 
     }
 }
 
+void note_problems(Object& level, std::vector<std::string> problems) {
+    if (problems.empty()) return;
+    auto* notes = level.get_component<engine::WiringNotes>();
+    if (!notes) notes = &level.add_component<engine::WiringNotes>();
+    notes->problems.insert(notes->problems.end(), problems.begin(), problems.end());
+}
+
 }  // namespace
 
 Object& build_level(engine::Scene& scene, Object& levels, const LevelRow& row, const LevelBuildContext& context,
@@ -116,7 +123,6 @@ Object& build_level(engine::Scene& scene, Object& levels, const LevelRow& row, c
     level.add_component<AS_SniperManager>();
 
     std::vector<std::string> problems;
-    build_animals(scene, level, row, content, problems);
     build_set_pieces(scene, level, row, context, content, problems);
 
     auto& relay = level.add_component<LevelEventsRelay>();
@@ -130,8 +136,14 @@ Object& build_level(engine::Scene& scene, Object& levels, const LevelRow& row, c
         else
             relay.reactions.push_back({trigger.event, trigger.action});
     }
-    if (!problems.empty()) level.add_component<engine::WiringNotes>().problems = std::move(problems);
+    note_problems(level, std::move(problems));
     return level;
+}
+
+void build_level_animals(engine::Scene& scene, Object& level, const LevelRow& row, const SceneContent& content) {
+    std::vector<std::string> problems;
+    build_animals(scene, level, row, content, problems);
+    note_problems(level, std::move(problems));
 }
 
 }  // namespace game

@@ -208,7 +208,8 @@ void build_level_selection(Object& canvas, gunCustom& mission, buttonManager& me
 
 }  // namespace
 
-void build_level_scene(engine::Scene& scene, const SceneContent& content, const std::vector<LevelRow>& rows) {
+void build_level_scene(engine::Scene& scene, const SceneContent& content, const std::vector<LevelRow>& rows,
+                       LevelAnimals animals) {
     Rig rig;
     Object& managers = scene.create_object("GameManagers");
     auto& level_manager = scene.create_object("LevelManager", &managers).add_component<LevelManager>();
@@ -277,7 +278,16 @@ void build_level_scene(engine::Scene& scene, const SceneContent& content, const 
     for (const LevelRow& row : rows) {
         LevelBuildContext context{level_manager, mission, custom,
                                   mission._go_playerPosition[static_cast<std::size_t>(row.number)]};
-        selector.Levels.emplace_back(build_level(scene, levels, row, context, content));
+        Object& level = build_level(scene, levels, row, context, content);
+        selector.Levels.emplace_back(level);
+        if (animals == LevelAnimals::every_level) {
+            build_level_animals(scene, level, row, content);
+            selector.LevelAnimals.emplace_back();
+            continue;
+        }
+        selector.LevelAnimals.emplace_back([&scene, level = Handle<Object>(level), row, content] {
+            if (level) build_level_animals(scene, *level, row, content);
+        });
     }
 }
 

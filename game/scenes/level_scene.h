@@ -11,8 +11,14 @@ namespace game {
 
 inline constexpr int level_count = 15;
 
+// Which levels get their animals: the one the scene plays, when the level
+// selector switches it on (the game), or every level at once (the wiring
+// check, which looks at all of them).
+enum class LevelAnimals { when_played, every_level };
+
 // `rows` are the levels to build, level_table() in the game.
 void build_level_scene(engine::Scene& scene, const SceneContent& content = {},
-                       const std::vector<LevelRow>& rows = level_table());
+                       const std::vector<LevelRow>& rows = level_table(),
+                       LevelAnimals animals = LevelAnimals::when_played);
 
 }  // namespace game

@@ -58,6 +58,18 @@ private:
     }
 };
 
+// Writes only its update hook into the journal; the other hooks are the base's.
+class UpdatesOnly : public engine::Component {
+    ENGINE_COMPONENT(UpdatesOnly)
+public:
+    UpdatesOnly(test::Journal j, std::string label) : journal(std::move(j)), label(std::move(label)) {}
+    test::Journal journal;
+    std::string label;
+
+private:
+    void update() override { journal->push_back(label + ".update"); }
+};
+
 class Reaches : public engine::Component {
     ENGINE_COMPONENT(Reaches)
 public:
@@ -122,6 +134,29 @@ TEST(Lifecycle, PhysicsStepsRunBeforeUpdatesAndAStartPrecedesTheFirstStep) {
     journal->clear();
     world.tick(0.02f);
     EXPECT_EQ(*journal, (std::vector<std::string>{"r.start", "r.fixed", "r.update", "r.late"}));
+}
+
+TEST(Lifecycle, EachHookRunsInTheOrderComponentsBeganRunningAndSkipsThoseWithoutIt) {
+    World world;
+    auto journal = test::make_journal();
+    Recorder* first = nullptr;
+    world.load_scene_now("test", [&](engine::Scene& s) {
+        first = &s.create_object("a").add_component<Recorder>(journal, "a");
+        s.create_object("b").add_component<UpdatesOnly>(journal, "b");
+        s.create_object("c").add_component<Recorder>(journal, "c");
+    });
+    world.tick(0.005f);
+    journal->clear();
+    world.tick(0.005f);
+    EXPECT_EQ(*journal, (std::vector<std::string>{"a.update", "b.update", "c.update", "a.late", "c.late"}));
+
+    // Enabled again, it runs after the others in every hook.
+    journal->clear();
+    first->set_enabled(false);
+    first->set_enabled(true);
+    world.tick(0.02f);
+    EXPECT_EQ(*journal, (std::vector<std::string>{"a.disable", "a.enable", "c.fixed", "a.fixed", "b.update",
+                                                  "c.update", "a.update", "c.late", "a.late"}));
 }
 
 TEST(Lifecycle, DeactivationDisablesTheSubtreeAndReactivationDoesNotStartAgain) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/math/math.h"
@@ -106,6 +109,99 @@ TEST(Transform, WorldValuesComeThroughTheHierarchy) {
     child.transform().set_parent(nullptr);
     expect_near(child.transform().position(), {0, 10, -4});
     expect_near(child.transform().lossy_scale(), Vec3(2.0f));
+}
+
+// The world pose built from the local values up the chain, as a reference.
+engine::Mat4 composed(const engine::Transform& t) {
+    engine::Mat4 m = glm::translate(engine::Mat4(1.0f), t.local_position()) * glm::mat4_cast(t.local_rotation()) *
+                     glm::scale(engine::Mat4(1.0f), t.local_scale());
+    return t.parent() ? composed(*t.parent()) * m : m;
+}
+
+TEST(Transform, WorldValuesReadAfterAnyChangeAboveAreCurrent) {
+    engine::World world;
+    auto& scene = world.scene();
+    auto& root = scene.create_object("root");
+    auto& mid = scene.create_object("mid", &root);
+    auto& leaf = scene.create_object("leaf", &mid);
+    auto& other = scene.create_object("other");
+    mid.transform().set_local_position({0, 1, 0});
+    leaf.transform().set_local_position({0, 0, 2});
+    other.transform().set_position({5, 0, 0});
+    other.transform().set_euler_angles({0, 90, 0});
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const std::vector<Case> cases = {
+        {"root moved", [&] { root.transform().set_position({3, 0, 0}); }},
+        {"root turned", [&] { root.transform().set_euler_angles({0, 45, 0}); }},
+        {"root scaled", [&] { root.transform().set_local_scale({2, 2, 2}); }},
+        {"middle turned locally", [&] { mid.transform().set_local_euler_angles({30, 0, 0}); }},
+        {"middle translated", [&] { mid.transform().translate({1, 0, 0}); }},
+        {"leaf placed in the world", [&] { leaf.transform().set_position({0, 0, 9}); }},
+        {"middle reparented, pose kept", [&] { mid.transform().set_parent(&other.transform()); }},
+        {"leaf reparented, local values kept", [&] { leaf.transform().set_parent(&root.transform(), false); }},
+        {"new parent turned", [&] { root.transform().rotate_around({0, 0, 0}, math::up, 30); }},
+        {"leaf reparented to the top", [&] { leaf.transform().set_parent(nullptr, false); }},
+    };
+    for (const Case& c : cases) {
+        // Read first, so that the change must replace what was read.
+        (void)leaf.transform().position();
+        const Vec3 root_before = root.transform().position();
+        c.apply();
+        const engine::Mat4 expected = composed(leaf.transform());
+        expect_near(leaf.transform().position(), Vec3(expected[3]));
+        expect_near(leaf.transform().forward(), glm::normalize(Vec3(expected * engine::Vec4(math::forward, 0.0f))));
+        expect_near(leaf.transform().lossy_scale(), Vec3(glm::length(Vec3(expected[0])),
+                                                         glm::length(Vec3(expected[1])),
+                                                         glm::length(Vec3(expected[2]))));
+        expect_near(leaf.transform().transform_point({1, 0, 0}), Vec3(expected * engine::Vec4(1, 0, 0, 1)));
+        if (std::string(c.change) == "leaf placed in the world") expect_near(root.transform().position(), root_before);
+        if (HasFailure()) FAIL() << "after: " << c.change;
+    }
+}
+
+// Counts what a transform's watcher is told.
+struct CountingWatcher final : engine::TransformWatcher {
+    int moved = 0;
+    int gone = 0;
+    void transform_moved(engine::Transform&) override { ++moved; }
+    void transform_gone(engine::Transform&) override { ++gone; }
+};
+
+TEST(Transform, AWatcherIsToldOfChangesAboveAndAtItsTransformOnly) {
+    engine::World world;
+    CountingWatcher watcher;
+    {
+        auto& scene = world.scene();
+        auto& root = scene.create_object("root");
+        auto& bone = scene.create_object("bone", &root);
+        auto& sibling = scene.create_object("sibling", &root);
+        auto& tip = scene.create_object("tip", &bone);
+        tip.transform().set_watcher(&watcher);
+
+        sibling.transform().set_local_position({1, 0, 0});
+        EXPECT_EQ(watcher.moved, 0) << "a sibling's change";
+        root.transform().set_position({0, 1, 0});
+        EXPECT_EQ(watcher.moved, 1) << "the root's change";
+        bone.transform().set_local_euler_angles({0, 10, 0});
+        EXPECT_EQ(watcher.moved, 1) << "told once until the values are read";
+        (void)tip.transform().position();
+        tip.transform().set_local_scale(Vec3(2.0f));
+        EXPECT_EQ(watcher.moved, 2) << "its own change after a read";
+        (void)tip.transform().rotation();
+        tip.transform().set_parent(&sibling.transform(), false);
+        EXPECT_EQ(watcher.moved, 3) << "a new parent";
+
+        tip.transform().set_watcher(nullptr);
+        root.transform().set_position({0, 2, 0});
+        EXPECT_EQ(watcher.moved, 3) << "no longer watched";
+        tip.transform().set_watcher(&watcher);
+    }
+    world.load_scene_now("empty", {});
+    EXPECT_EQ(watcher.gone, 1);
 }
 
 TEST(Transform, LookAtAndRotate) {

@@ -280,6 +280,53 @@ TEST_F(PhysicsQueries, MovedCollidersAreHitWhereTheirObjectsAreNow) {
     EXPECT_NEAR(physics.raycast({0, 0, 0}, forward)->distance, 18.0f, 1e-4f);
 }
 
+// A sync reads the colliders whose objects (or their parents) moved and no others.
+TEST_F(PhysicsQueries, OnlyCollidersThatMovedAreReadAgain) {
+    Object* carrier = nullptr;
+    Object* other = nullptr;
+    BoxCollider* crate = nullptr;
+    load([&](Scene& s) {
+        for (int i = 0; i < 50; ++i) box(s, "post" + std::to_string(i), {100.0f + 3.0f * i, 0, 50}, {1, 1, 1});
+        carrier = &place(s, "carrier", {0, 0, 10});
+        crate = &s.create_object("crate", carrier).add_component<BoxCollider>();
+        other = &place(s, "other", {0, 0, 30});
+    });
+    const auto reads = [&] { return physics.poses_read(); };
+    const std::uint64_t settled = reads();
+    for (int i = 0; i < 5; ++i) runner.frame();
+    EXPECT_EQ(reads(), settled) << "nothing moved";
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Vec3 hit_from;
+        float distance;
+    };
+    const std::vector<Case> cases = {
+        {"the carrier moves", [&] { carrier->transform().set_position({20, 0, 10}); }, {20, 0, 0}, 9.5f},
+        {"the carrier turns it round a point",
+         [&] { carrier->transform().rotate_around({20, 0, 0}, {0, 1, 0}, 180.0f); }, {20, 0, -20}, 9.5f},
+        {"the crate is handed to another parent",
+         [&] { crate->transform().set_parent(&other->transform(), false); }, {0, 0, 0}, 29.5f},
+        {"its new parent moves", [&] { other->transform().set_position({-20, 0, 30}); }, {-20, 0, 0}, 29.5f},
+    };
+    Vec3 was = {0, 0, 0};
+    for (const Case& c : cases) {
+        const std::uint64_t before = reads();
+        c.apply();
+        runner.frame();
+        EXPECT_EQ(reads() - before, 1u) << c.change;
+        const auto hit = physics.raycast(c.hit_from, forward, 100.0f);
+        ASSERT_TRUE(hit) << c.change;
+        EXPECT_EQ(hit->collider_ptr(), crate) << c.change;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.change;
+        if (was != c.hit_from) {
+            EXPECT_FALSE(physics.raycast(was, forward, 100.0f)) << c.change << ": still where it was";
+        }
+        was = c.hit_from;
+    }
+}
+
 TEST_F(PhysicsQueries, ShapeFieldsChangedAfterTheColliderJoinedAreUsed) {
     load([](Scene&) {});
     // Added in a running scene: it joins physics before its fields are set.
@@ -288,6 +335,12 @@ TEST_F(PhysicsQueries, ShapeFieldsChangedAfterTheColliderJoinedAreUsed) {
     ball.center = {0, 0, 1};
     runner.frame();
     EXPECT_NEAR(physics.raycast({0, 0, 0}, forward)->distance, 8.0f, 1e-3f);
+
+    // Changed much later on a collider that stays put: an explicit sync reads it.
+    runner.frame();
+    ball.radius = 1.0f;
+    physics.sync_transforms();
+    EXPECT_NEAR(physics.raycast({0, 0, 0}, forward)->distance, 10.0f, 1e-3f);
 }
 
 TEST_F(PhysicsQueries, TerrainIsMetFromAboveAndMeshFacesFromTheFront) {

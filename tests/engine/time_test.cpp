@@ -158,6 +158,32 @@ TEST_F(TimeFixture, PhysicsStepsPerRealSecondHoldWhenTheStepIsScaledWithTheTimeS
     }
 }
 
+// The bullet camera scales the step with the time scale from a frame update;
+// whatever the accumulator held toward the next step must not come due as a
+// burst of short steps in the next frame, nor when normal speed returns.
+TEST_F(TimeFixture, ScalingTheStepWithTheTimeScaleRunsNoBurstOfSteps) {
+    runner.set_real_step(1.0f / 60.0f);
+    for (const float scale : {0.05f, 0.03f}) {
+        // Six frames of 1/60 s make every leftover a 0.02 s step can have.
+        for (int phase = 0; phase < 6; ++phase) {
+            world.clock().set_time_scale(1.0f);
+            world.clock().set_fixed_delta_time(0.02f);
+            runner.run_frames(61 + phase);
+            world.clock().set_time_scale(scale);
+            world.clock().set_fixed_delta_time(0.02f * scale);
+            a->steps = 0;
+            runner.frame();
+            EXPECT_LE(a->steps, 2) << "slowing to " << scale << " after " << phase << " frames";
+            runner.run_frames(phase + 1);
+            world.clock().set_time_scale(1.0f);
+            world.clock().set_fixed_delta_time(0.02f);
+            a->steps = 0;
+            runner.frame();
+            EXPECT_LE(a->steps, 2) << "back from " << scale << " after " << phase << " frames";
+        }
+    }
+}
+
 TEST_F(TimeFixture, FrameStepIsScaledAndCapped) {
     world.clock().set_time_scale(0.5f);
     world.tick(1.0f);

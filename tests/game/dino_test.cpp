@@ -404,8 +404,19 @@ struct LevelAnimals : test::LevelFixture {
     }
 };
 
+// A scene load makes the played level's animals only: the others would be
+// built, kept and never switched on.
+TEST_F(LevelAnimals, OnlyThePlayedLevelsAnimalsAreBuilt) {
+    for (const int played : {1, 9, 15}) {
+        load_level(played);
+        for (const game::LevelRow& row : game::level_table())
+            EXPECT_EQ(animals_of(row.number).size(), row.number == played ? row.animals.size() : 0u)
+                << "level " << row.number << " while level " << played << " plays";
+    }
+}
+
 TEST_F(LevelAnimals, EveryAnimalOfEveryLevelWandersItsWaypointsWithItsSpeciesNumbers) {
-    load_level(1);
+    load_level_with_every_animal(1);
     for (const game::LevelRow& row : game::level_table()) {
         const std::vector<Object*> animals = animals_of(row.number);
         ASSERT_EQ(animals.size(), row.animals.size()) << "level " << row.number;

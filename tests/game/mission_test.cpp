@@ -11,12 +11,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/actors/Enemy_dino.h"
 #include "game/ads/AdsMaster.h"
 #include "game/ads/AdsWrapper.h"
 #include "game/bullet/AS_ActionCamera.h"
 #include "game/frontend/PanelManager.h"
 #include "game/mission/LevelManager.h"
 #include "game/mission/LevelSelector.h"
+#include "game/scenes/level_table.h"
 #include "game/scenes/scene_names.h"
 #include "support/level_fixture.h"
 #include "tests/support/faulty_vfs.h"
@@ -384,8 +386,10 @@ TEST_F(Mission, DebugLevelOverridesTheStoredSelection) {
         selector->customLevel = 7;
     });
     EXPECT_EQ(world.find_first<LevelManager>()->_i_CurrentLevelNo, 7);
-    EXPECT_NE(world.find("Level7"), nullptr);
+    ASSERT_NE(world.find("Level7"), nullptr);
     EXPECT_EQ(world.find("Level2"), nullptr);
+    // The level played is the one whose animals were made.
+    EXPECT_EQ(world.find("Level7")->get_components_in_children<Enemy_dino>().size(), game::level_row(7).animals.size());
 }
 
 TEST_F(Mission, ATamperedStoreNeverBreaksTheLevelScene) {

@@ -31,7 +31,7 @@ bool has_line(const std::vector<std::string>& lines, const std::string& a, const
 struct Wiring : test::LevelFixture {};
 
 TEST_F(Wiring, EveryLevelAndTheFrontEndAreFullyWired) {
-    load_level(1);
+    load_level_with_every_animal(1);
     const std::vector<std::string> level_gaps = gaps_of(world.scene());
     for (const std::string& line : level_gaps) ADD_FAILURE() << line;
     ASSERT_TRUE(world.load_scene_now(0));

@@ -96,6 +96,7 @@ PhysicsScene::PhysicsScene()
 }
 
 PhysicsScene::~PhysicsScene() {
+    for (auto& [transform, watched] : watched_) transform->set_watcher(nullptr);
     for (auto& [id, entry] : colliders_)
         if (entry.object) world_->removeCollisionObject(entry.object.get());
     for (auto& [id, body] : bodies_) world_->removeRigidBody(body.body.get());
@@ -150,6 +151,8 @@ void PhysicsScene::register_collider(Collider& collider) {
     entry.collider = Handle<Collider>(collider);
     entry.controller = dynamic_cast<const CharacterController*>(&collider) != nullptr;
     collider.physics_id_ = id;
+    watch(collider.transform(), &entry, nullptr);
+    joined_.push_back(id);
     build(entry);
     place(entry);
 }
@@ -159,6 +162,7 @@ void PhysicsScene::unregister_collider(Collider& collider) {
     if (!entry) return;
     const std::uint32_t id = entry->id;
     unplace(*entry);
+    unwatch(collider.transform(), entry, nullptr);
     colliders_.erase(id);
     collider.physics_id_ = 0;
     contacts_.forget(collider, id);
@@ -186,6 +190,7 @@ void PhysicsScene::register_body(Rigidbody& rigidbody) {
     entry.body->setAngularVelocity(to_bt(rigidbody.angular_velocity_));
     entry.kinematic = rigidbody.is_kinematic;
     rigidbody.physics_id_ = id;
+    watch(rigidbody.transform(), nullptr, &entry);
     apply_settings(entry, 0.0f);
     add_body_to_world(entry);
 
@@ -217,6 +222,7 @@ void PhysicsScene::unregister_body(Rigidbody& rigidbody) {
     }
     world_->removeRigidBody(entry->body.get());
     rigidbody.physics_id_ = 0;
+    unwatch(rigidbody.transform(), nullptr, entry);
     bodies_.erase(entry->id);
     // They stay where they are, now as fixed colliders or parts of an outer body.
     for (ColliderEntry* c : carried) place(*c);
@@ -309,54 +315,133 @@ void PhysicsScene::rebuild(BodyEntry& body) {
 
 // --- keeping Bullet in step with the objects ---------------------------------
 
+void PhysicsScene::watch(Transform& transform, ColliderEntry* collider, BodyEntry* body) {
+    Watched& watched = watched_[&transform];
+    if (collider) watched.colliders.push_back(collider);
+    if (body) watched.body = body;
+    transform.set_watcher(this);
+}
+
+void PhysicsScene::unwatch(Transform& transform, const ColliderEntry* collider, const BodyEntry* body) {
+    auto it = watched_.find(&transform);
+    if (it == watched_.end()) return;
+    Watched& watched = it->second;
+    if (collider) std::erase(watched.colliders, collider);
+    if (body && watched.body == body) watched.body = nullptr;
+    if (!watched.colliders.empty() || watched.body) return;
+    if (watched.queued) std::erase(moved_, &transform);
+    transform.set_watcher(nullptr);
+    watched_.erase(it);
+}
+
+void PhysicsScene::transform_moved(Transform& transform) {
+    auto it = watched_.find(&transform);
+    if (it == watched_.end() || it->second.queued) return;
+    it->second.queued = true;
+    moved_.push_back(&transform);
+}
+
+void PhysicsScene::transform_gone(Transform& transform) {
+    auto it = watched_.find(&transform);
+    if (it == watched_.end()) return;
+    if (it->second.queued) std::erase(moved_, &transform);
+    watched_.erase(it);
+}
+
 void PhysicsScene::ensure_current() {
-    if (!poses_current_) sync();
+    if (!poses_current_) sync_changes();
+}
+
+void PhysicsScene::sync_collider(ColliderEntry& entry) {
+    const Collider* collider = entry.collider.get();
+    if (!collider) return;
+    ++poses_read_;
+    const bool trigger = collider->is_trigger && !entry.controller;
+    if (!collider->shape().same_as(entry.built_from) || collider->transform().lossy_scale() != entry.built_scale ||
+        trigger != entry.trigger) {
+        unplace(entry);
+        build(entry);
+        place(entry);
+        return;
+    }
+    if (entry.object) {
+        const btTransform pose = collider_pose(entry);
+        if (!same_pose(pose, entry.pose)) {
+            entry.pose = pose;
+            entry.object->setWorldTransform(pose);
+            world_->updateSingleAabb(entry.object.get());
+        }
+    } else if (BodyEntry* body = entry.body; body && entry.child >= 0) {
+        // Children move within the body when game code or animation moves their objects.
+        const btTransform pose = pose_in_body(entry);
+        if (same_pose(pose, entry.pose)) return;
+        entry.pose = pose;
+        body->compound->updateChildTransform(entry.child, pose, false);
+        body->reshaped = true;
+        if (!body->touched) {
+            body->touched = true;
+            touched_.push_back(body);
+        }
+    }
+}
+
+void PhysicsScene::sync_body(BodyEntry& body) {
+    ++poses_read_;
+    const Transform& t = body.rigidbody->transform();
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
+    if (position != body.written_position || rotation != body.written_rotation) {
+        body.written_position = position;
+        body.written_rotation = rotation;
+        body.body->setWorldTransform(to_bt(position, rotation));
+        // A kinematic body keeps its previous pose, from which Bullet derives its velocity.
+        if (!body.kinematic) body.body->setInterpolationWorldTransform(body.body->getWorldTransform());
+    }
+    // Also when the pose is the one last written: the simulation has moved the
+    // body since its bounds were last made.
+    if (!body.touched) {
+        body.touched = true;
+        touched_.push_back(&body);
+    }
+}
+
+void PhysicsScene::finish_bodies() {
+    for (BodyEntry* body : touched_) {
+        if (body->reshaped) body->compound->recalculateLocalAabb();
+        world_->updateSingleAabb(body->body.get());
+        body->touched = false;
+        body->reshaped = false;
+    }
+    touched_.clear();
+}
+
+void PhysicsScene::sync_changes() {
+    std::vector<std::uint32_t> joined;
+    joined.swap(joined_);
+    for (const std::uint32_t id : joined)
+        if (auto it = colliders_.find(id); it != colliders_.end()) sync_collider(it->second);
+    std::vector<Transform*> moved;
+    moved.swap(moved_);
+    for (Transform* transform : moved) {
+        auto it = watched_.find(transform);
+        if (it == watched_.end()) continue;
+        Watched& watched = it->second;
+        watched.queued = false;
+        for (ColliderEntry* entry : watched.colliders) sync_collider(*entry);
+        if (watched.body) sync_body(*watched.body);
+    }
+    finish_bodies();
+    poses_current_ = true;
 }
 
 void PhysicsScene::sync() {
-    for (auto& [id, entry] : colliders_) {
-        const Collider* collider = entry.collider.get();
-        if (!collider) continue;
-        const bool trigger = collider->is_trigger && !entry.controller;
-        if (!collider->shape().same_as(entry.built_from) || collider->transform().lossy_scale() != entry.built_scale ||
-            trigger != entry.trigger) {
-            unplace(entry);
-            build(entry);
-            place(entry);
-            continue;
-        }
-        if (entry.object) {
-            const btTransform pose = collider_pose(entry);
-            if (!same_pose(pose, entry.pose)) {
-                entry.pose = pose;
-                entry.object->setWorldTransform(pose);
-                world_->updateSingleAabb(entry.object.get());
-            }
-        }
-    }
-    for (auto& [id, body] : bodies_) {
-        // Children move within the body when game code or animation moves their objects.
-        bool moved = false;
-        for (ColliderEntry* child : body.children) {
-            const btTransform pose = pose_in_body(*child);
-            if (same_pose(pose, child->pose)) continue;
-            child->pose = pose;
-            body.compound->updateChildTransform(child->child, pose, false);
-            moved = true;
-        }
-        if (moved) body.compound->recalculateLocalAabb();
-        const Transform& t = body.rigidbody->transform();
-        const Vec3 position = t.position();
-        const Quat rotation = t.rotation();
-        if (position != body.written_position || rotation != body.written_rotation) {
-            body.written_position = position;
-            body.written_rotation = rotation;
-            body.body->setWorldTransform(to_bt(position, rotation));
-            // A kinematic body keeps its previous pose, from which Bullet derives its velocity.
-            if (!body.kinematic) body.body->setInterpolationWorldTransform(body.body->getWorldTransform());
-        }
-        world_->updateSingleAabb(body.body.get());
-    }
+    for (auto& [id, entry] : colliders_) sync_collider(entry);
+    for (auto& [id, body] : bodies_) sync_body(body);
+    for (Transform* transform : moved_)
+        if (auto it = watched_.find(transform); it != watched_.end()) it->second.queued = false;
+    moved_.clear();
+    joined_.clear();
+    finish_bodies();
     poses_current_ = true;
 }
 
@@ -421,7 +506,7 @@ void PhysicsScene::step(World& world, float step) {
         rigidbody.target_position_.reset();
         rigidbody.target_rotation_.reset();
     }
-    sync();
+    sync_changes();
     for (auto& [id, body] : bodies_) {
         if (body.kinematic != body.rigidbody->is_kinematic) {
             // Its broadphase group changes with it.

@@ -12,6 +12,13 @@
 // Contacts are reported the way common engines do: trigger contacts when at
 // least one side moves, collisions when at least one side is a non-kinematic
 // rigid body. Two fixed colliders never report anything.
+//
+// Bullet is kept in step with the objects by what changed, not by reading
+// every collider: the scene watches the transforms of its colliders' and
+// bodies' objects, and a sync reads only those that moved (or whose parents
+// did) and the colliders that joined since the last one. A collider that
+// never moves costs nothing per step. Shape fields changed later are seen
+// when the object moves, or at the next sync_transforms().
 
 #include <btBulletDynamicsCommon.h>
 
@@ -22,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/transform.h"
 #include "engine/math/math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_shape.h"
@@ -73,6 +81,9 @@ struct BodyEntry {
     Vec3 written_position{0.0f};
     Quat written_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 velocity_before_step{0.0f};
+    // Set while the body waits in the sync's list of bodies to refresh.
+    bool touched = false;
+    bool reshaped = false;
 };
 
 struct QueryFilter {
@@ -91,7 +102,7 @@ struct SweepHit {
     Vec3 point{0.0f};
 };
 
-class PhysicsScene {
+class PhysicsScene final : public TransformWatcher {
 public:
     PhysicsScene();
     PhysicsScene(const PhysicsScene&) = delete;
@@ -107,8 +118,15 @@ public:
     void mark_moved() { poses_current_ = false; }
     // Brings Bullet up to date with the objects when they may have moved.
     void ensure_current();
+    // Reads the poses (and shapes) of what moved or joined since the last sync.
+    void sync_changes();
     // Always reads every collider and body pose from its object.
     void sync();
+    // How many collider and body poses the syncs have read from their objects.
+    std::uint64_t poses_read() const { return poses_read_; }
+
+    void transform_moved(Transform& transform) override;
+    void transform_gone(Transform& transform) override;
 
     // One simulation step of `step` seconds, then the contact hooks.
     void step(World& world, float step);
@@ -149,6 +167,12 @@ private:
     void apply_settings(BodyEntry& body, float step);
     void apply_pending_motion(BodyEntry& body, float step);
     void write_back(BodyEntry& body);
+    void watch(Transform& transform, ColliderEntry* collider, BodyEntry* body);
+    void unwatch(Transform& transform, const ColliderEntry* collider, const BodyEntry* body);
+    void sync_collider(ColliderEntry& entry);
+    void sync_body(BodyEntry& body);
+    // Refreshes the bounds of the bodies that a sync moved or reshaped.
+    void finish_bodies();
     btTransform collider_pose(const ColliderEntry& entry) const;
     btTransform pose_in_body(const ColliderEntry& entry) const;
     bool dynamic(const ColliderEntry& entry) const;
@@ -169,6 +193,21 @@ private:
     std::unordered_map<std::uint32_t, BodyEntry> bodies_;
     std::uint32_t next_id_ = 1;
     bool poses_current_ = false;
+
+    // What sits on each watched transform's object.
+    struct Watched {
+        std::vector<ColliderEntry*> colliders;
+        BodyEntry* body = nullptr;
+        bool queued = false;
+    };
+    std::unordered_map<Transform*, Watched> watched_;
+    // Watched transforms that changed since the last sync, each once.
+    std::vector<Transform*> moved_;
+    // Colliders that joined since the last sync: game code may set their fields after they joined.
+    std::vector<std::uint32_t> joined_;
+    // Bodies whose pose or compound a sync changed.
+    std::vector<BodyEntry*> touched_;
+    std::uint64_t poses_read_ = 0;
     ContactTracker contacts_;
 };
 

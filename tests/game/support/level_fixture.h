@@ -16,6 +16,7 @@
 #include "engine/services/services.h"
 #include "game/mission/gunCustom.h"
 #include "game/progress/playerUtilityStore.h"
+#include "game/scenes/build_list.h"
 #include "game/scenes/game_world.h"
 #include "game/scenes/level_scene.h"
 
@@ -46,6 +47,21 @@ struct LevelFixture : ::testing::Test {
         mission = world.find_first<gunCustom>();
         ASSERT_NE(mission, nullptr);
         if (before_start) before_start(*mission);
+        runner.frame();
+    }
+
+    // The same with every level's animals built, not only the played level's,
+    // for checks that look at all the levels.
+    void load_level_with_every_animal(int level) {
+        playerUtilityStore::SetCurrentSelectedLevelNo(level);
+        world.load_scene_now(
+            game::level_scene,
+            [](engine::Scene& scene) {
+                game::build_level_scene(scene, content, game::level_table(), game::LevelAnimals::every_level);
+            },
+            1);
+        mission = world.find_first<gunCustom>();
+        ASSERT_NE(mission, nullptr);
         runner.frame();
     }
 
