@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/actors/Explosions.h"
+#include "game/actors/TriggerVolume.h"
 #include "game/mission/gunCustom.h"
 
 namespace {
@@ -26,6 +27,7 @@ void bombBlaster::on_trigger_enter(engine::Collider& other) {
 void bombBlaster::failLevelSomeLate() { _guncustom->LevelFailed(); }
 
 void bombBlaster::check_wiring(engine::Wiring& wiring) const {
+    CheckTriggerVolume(object(), wiring);
     wiring.required("_Explosions", _Explosions);
     wiring.required("_bomber", _bomber);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/actors/SucideBomberManager.h"
+#include "game/actors/TriggerVolume.h"
 #include "game/mission/gunCustom.h"
 
 namespace {
@@ -28,3 +29,5 @@ void lvl9::CheckIfBothReached(std::int32_t no) {
     _i_noOfEnemiesReached += no;
     if (_i_noOfEnemiesReached == both_bombers) _guncustom->LevelFailed();
 }
+
+void lvl9::check_wiring(engine::Wiring& wiring) const { CheckTriggerVolume(object(), wiring); }

@@ -24,4 +24,5 @@ public:
 private:
     void on_start() override;
     void on_trigger_enter(engine::Collider& other) override;
+    void check_wiring(engine::Wiring& wiring) const override;
 };

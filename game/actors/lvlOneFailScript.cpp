@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "game/actors/TriggerVolume.h"
 #include "game/mission/LevelManager.h"
 #include "game/mission/gunCustom.h"
 
@@ -32,3 +33,5 @@ void lvlOneFailScript::on_trigger_enter(engine::Collider& other) {
         _gunCustom->LevelFailed();
     }
 }
+
+void lvlOneFailScript::check_wiring(engine::Wiring& wiring) const { CheckTriggerVolume(object(), wiring); }
