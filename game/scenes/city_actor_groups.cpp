@@ -390,6 +390,7 @@ void drug_deal(Build& b) {
         auto& escape = p.root->add_component<DrugPlayer>();
         escape.waypoint = waypoints(b, route, 1, names[i]);
         p.death->movers.emplace_back(escape);
+        p.hit_points->_Drugplayer = escape;
         Object& held = briefcase(b, p, "Briefcase");
         if (i == 0) {
             deal._go_drugSupplier = *p.root;
@@ -481,7 +482,7 @@ std::vector<engine::Handle<Object>> explosion_templates(engine::World& world, co
     std::vector<engine::Handle<Object>> out;
     engine::Scene& templates = world.templates();
     for (std::size_t i = 0; i < std::size(blast_scales); ++i) {
-        const std::string name = "Explosion " + std::to_string(i + 1) + (content.sounds ? "" : " silent");
+        const std::string name = "Explosion " + std::to_string(i + 1);
         Object* kept = templates.find(name);
         if (!kept) {
             kept = &templates.create_object(name);
