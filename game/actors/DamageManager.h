@@ -22,6 +22,7 @@ struct AudioClip;
 class gunCustom;
 class LevelManager;
 class DrugPlayer;
+class FriendKilledHook;
 class healthCanvas;
 
 class DamageManager : public engine::Component {
@@ -81,4 +82,6 @@ private:
 
     // The steps both forms share after the damage: the health bar and a wounded dinosaur's reaction.
     void AfterWound();
+    // The level-9 bomber a target's death warns.
+    FriendKilledHook* FirstLivingBomber() const;
 };

@@ -419,6 +419,33 @@ TEST_F(People, ACloneAnimatesItsOwnBones) {
     EXPECT_NE(engine::find_bone(copy, "Muzzle"), h.muzzle);
 }
 
+TEST_F(People, AStateShownAsAnotherPoseKeepsItsNameAndRankAndMovesLikeThatPose) {
+    const content::HumanBuild strolling = build(HumanLook::civilian, 9);
+    const content::HumanBuild walking = build(HumanLook::civilian, 9);
+    content::show_pose_as(animator(*strolling.root), strolling.rig, HumanPose::forward_run, HumanPose::simple_walk);
+    animator(*strolling.root).set_bool("forwardRun", true);
+    animator(*walking.root).set_bool("simpleWalk", true);
+    run(*strolling.root, 0.7f);
+    run(*walking.root, 0.7f);
+    EXPECT_EQ(animator(*strolling.root).current_state(), "forwardRun");
+    const auto strolled = bone_rotations(*strolling.root);
+    const auto walked = bone_rotations(*walking.root);
+    for (std::size_t b = 0; b < walked.size(); ++b)
+        EXPECT_LT(engine::math::angle(strolled[b], walked[b]), 0.5f) << content::human_bone_names[b];
+    // Still the same place among the poses: a waypoint's idle gives way to it, the alert wins over it.
+    auto& a = animator(*strolling.root);
+    a.set_bool("forwardRun", false);
+    a.set_bool("idle", true);
+    run(*strolling.root, 0.1f);
+    EXPECT_EQ(a.current_state(), "idle");
+    a.set_bool("forwardRun", true);
+    run(*strolling.root, 0.1f);
+    EXPECT_EQ(a.current_state(), "forwardRun");
+    a.set_bool("lookingAround", true);
+    run(*strolling.root, 0.1f);
+    EXPECT_EQ(a.current_state(), "lookingAround");
+}
+
 TEST_F(People, SameSeedSamePersonOtherSeedAnother) {
     const auto meshes_of = [&](const content::HumanBuild& h) {
         std::vector<engine::MeshRef> out;
