@@ -93,7 +93,7 @@ void DamageManager::Dead(std::int32_t suffix) {
         }
         if (object().compare_tag("pedestrian")) {
             SomeLateDie();
-            if (failReason) failReason->text = "You Killed The Wrong Dinosaur";
+            if (failReason) failReason->text = _st_WrongTargetReason;
             _OnPedestrianDeath.Invoke();
         }
     }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -60,6 +61,9 @@ public:
     bool isDead = false;
     // Failure-screen text that receives the wrong-target reason.
     engine::Handle<engine::Text> failReason;
+    // The reason it receives: a hunt's wrong animal, unless the scene says
+    // otherwise (in the city the wrong target is a civilian).
+    std::string _st_WrongTargetReason = "You Killed The Wrong Dinosaur";
     // Raised when a body tagged pedestrian dies, after the mission has been
     // failed, so that the scene can show the wrong animal falling as a target does.
     CustomEventClass _OnPedestrianDeath;
