@@ -281,6 +281,14 @@ CityBuild place_city(engine::Scene& scene, engine::Object* parent, std::shared_p
         box(o, half, Vec3(0.0f, half.y, 0.0f));
         out.parked_cars.push_back(&o);
     }
+    for (std::size_t i = 0; i < dressing.staged_cars.size(); ++i) {
+        const StagedCar& staged = dressing.staged_cars[i];
+        engine::Object& o = child(scene, cars, "StagedCar" + std::to_string(i), staged.position, staged.yaw);
+        draw(o, a.cars[static_cast<int>(staged.body)]).material.base_color = staged.paint;
+        const Vec3 half = car_half_size(staged.body);
+        box(o, half, Vec3(0.0f, half.y, 0.0f));
+        out.parked_cars.push_back(&o);
+    }
 
     engine::Object& traffic = child(scene, root, "Traffic", Vec3(0.0f));
     if (!plan.traffic_loop.empty() && dressing.moving_cars > 0) {

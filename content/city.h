@@ -60,6 +60,14 @@ std::shared_ptr<const CityAssets> city_assets(std::uint32_t seed = city_seed);
 // Has them made on a worker thread; returns at once.
 void prefetch_city(std::uint32_t seed = city_seed);
 
+// A car a mission stands where its story needs one: a getaway van, a police car.
+struct StagedCar {
+    engine::Vec3 position{0.0f};
+    float yaw = 0.0f;
+    CarBody body = CarBody::saloon;
+    engine::Vec4 paint{1.0f};
+};
+
 struct CityDressing {
     // Which kerbside places hold a car, which body and paint.
     std::uint32_t seed = 1;
@@ -69,6 +77,7 @@ struct CityDressing {
     // own vehicles, or a clear view of its actors).
     std::vector<engine::Vec3> keep_free;
     float keep_free_radius = 7.0f;
+    std::vector<StagedCar> staged_cars;
     // Cars driving round the park.
     int moving_cars = 3;
     bool shop_lit = true;
@@ -94,6 +103,7 @@ struct CityBuild {
     std::vector<engine::Object*> trees;
     // Everything else among the props that stops a shot.
     std::vector<engine::Object*> hard_props;
+    // The kerbside cars, then the mission's staged ones.
     std::vector<engine::Object*> parked_cars;
     // The cars that drive, spread along the plan's traffic loop, facing
     // their way; the game moves them.

@@ -274,11 +274,8 @@ void roofs_and_routes(CityPlan& plan) {
     const float walk = half + 0.5f * sidewalk_width;
     // The park's loop path.
     const float loop = half - 6.5f;
-    // The sidewalks either side of the avenue west of the park, and of the
-    // westmost avenue; the north street's south sidewalk.
-    const float park_west_walk = px - walk;
+    // The sidewalk across the avenue west of the park; the north street's south sidewalk.
     const float west_block_walk = block_center(park_column - 1) + walk;
-    const float far_west_walk = block_center(0) + walk;
     const float north_walk = block_center(park_row) + walk;
     const float edge_x = plan.min.x + 4.0f;
 
@@ -313,20 +310,19 @@ void roofs_and_routes(CityPlan& plan) {
     plan.points.push_back({"park_east_gate", p(px + half, pz)});
 
     // Through the park: west along the sidewalk to its corner, up its east
-    // side, across on the east-west path round the fountain, over the
-    // avenue, up its far sidewalk and west along the north street's.
+    // side, across the lawns south of the plaza, over the avenue, up its far
+    // sidewalk and west along the north street's. A runner counts its
+    // waypoints well apart, so none is closer than 8 m to the next.
     add("escape_through_park",
-        {p(door_x, door_z), p(px + walk, door_z), p(px + walk, pz), p(px + half, pz), p(px + 6.0f, pz),
-         p(px, pz + 6.0f), p(px - 6.0f, pz), p(px - half, pz), p(park_west_walk, pz), p(west_block_walk, pz),
+        {p(door_x, door_z), p(px + walk, door_z), p(px + walk, pz - 8.0f), p(west_block_walk, pz - 8.0f),
          p(west_block_walk, north_walk), p(edge_x, north_walk)},
         false);
-    // West along the shop street's sidewalk past the park and the block
-    // beyond it, over the westmost avenue and up its far side to the north
-    // street's sidewalk, and west to the edge.
+    // Off the kerb and west down the middle of the shop street, clear of
+    // the other runner's turns, to the district's edge, and up the outer
+    // road to the north street.
+    const float shop_street = pz - block_pitch * 0.5f;
     add("escape_along_shop_street",
-        {p(door_x, door_z), p(far_west_walk + block_pitch - 2.0f * walk + 0.0f, door_z), p(far_west_walk, door_z),
-         p(far_west_walk, north_walk), p(edge_x, north_walk)},
-        false);
+        {p(door_x, door_z), p(door_x - 4.0f, shop_street), p(edge_x, shop_street), p(edge_x, north_walk)}, false);
 }
 
 }  // namespace
