@@ -22,6 +22,7 @@
 #include "game/progress/playerUtilityStore.h"
 #include "game/progress/rifle_ownership.h"
 #include "game/scenes/front_end_parts.h"
+#include "game/scenes/level_descriptions.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/level_table.h"
 #include "game/scenes/menu_widgets.h"
@@ -66,28 +67,6 @@ std::string one_line(const char* text) {
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
-}
-
-// The level buttons show the description of their level.
-void describe_level(buttonManager& menu, int level) {
-    switch (level) {
-        case 1: menu.Btn_Level_1(); break;
-        case 2: menu.Btn_Level_2(); break;
-        case 3: menu.Btn_Level_3(); break;
-        case 4: menu.Btn_Level_4(); break;
-        case 5: menu.Btn_Level_5(); break;
-        case 6: menu.Btn_Level_6(); break;
-        case 7: menu.Btn_Level_7(); break;
-        case 8: menu.Btn_Level_8(); break;
-        case 9: menu.Btn_Level_9(); break;
-        case 10: menu.Btn_Level_10(); break;
-        case 11: menu.Btn_Level_11(); break;
-        case 12: menu.Btn_Level_12(); break;
-        case 13: menu.Btn_Level_13(); break;
-        case 14: menu.Btn_Level_14(); break;
-        case 15: menu.Btn_Level_15(); break;
-        default: break;
-    }
 }
 
 // The cheapest rifle the player does not own yet costs no more than the coins.
@@ -210,7 +189,7 @@ void build_level_selection(FrontEndRig& rig) {
         card_button.color = button_tint;
         card_button.on_click = [bm, n] {
             bm->ButtonLevelSelect(n);
-            describe_level(*bm, n);
+            press_level_description(*bm, n);
         };
         Object& c = card_button.object();
         styled_label(c, "LevelNumber" + std::to_string(n), top_left, {40, -30}, {70, 50}, std::to_string(n), 44,
