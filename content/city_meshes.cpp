@@ -497,31 +497,29 @@ engine::MeshRef sniper_post_mesh(std::uint32_t seed) {
     MeshBuilder b("SniperPost");
     const Vec4 frame = rgb(60, 62, 58);
     const Vec4 tarp = rgb(70, 80, 56);
-    const Vec4 sand = rgb(168, 150, 112);
-    // Posts at the back and the sides, none in front of the view.
-    const float back = -1.6f;
-    for (const float x : {-1.5f, 1.5f}) {
-        b.box(Vec3(x, 1.3f, back), Vec3(0.05f, 1.3f, 0.05f), frame);
-        b.box(Vec3(x, 1.4f, 0.0f), Vec3(0.05f, 1.4f, 0.05f), frame);
-    }
-    // The tarp rises toward the front and overhangs the parapet, so its
-    // dark edge runs along the top of the view.
-    const Vec3 roof_back(0.0f, 2.6f, back - 0.2f);
-    const Vec3 roof_front(0.0f, 2.95f, 1.2f);
+    // Posts at the back only: nothing stands beside the sniper, where the
+    // view turns along the street.
+    const float back = -1.8f;
+    for (const float x : {-1.5f, 1.5f}) b.box(Vec3(x, 1.35f, back), Vec3(0.05f, 1.35f, 0.05f), frame);
+    b.box(Vec3(0.0f, 2.68f, back), Vec3(1.55f, 0.05f, 0.05f), frame);
+    // The tarp reaches out from the posts over the parapet, so its dark edge
+    // runs along the top of the view.
+    const Vec3 roof_back(0.0f, 2.7f, back - 0.1f);
+    const Vec3 roof_front(0.0f, 2.8f, 2.4f);
     const Vec3 slope = roof_front - roof_back;
     const float pitch = -std::atan2(slope.y, slope.z) * engine::math::rad_to_deg;
     b.set_transform(glm::translate(Mat4(1.0f), 0.5f * (roof_back + roof_front)) *
                     glm::mat4_cast(engine::math::angle_axis(pitch, Vec3(1.0f, 0.0f, 0.0f))));
-    b.box(Vec3(0.0f), Vec3(1.75f, 0.03f, 0.5f * glm::length(slope)), tarp);
+    b.box(Vec3(0.0f), Vec3(1.6f, 0.03f, 0.5f * glm::length(slope)), [&](Vec3 p, Vec3) {
+        return shade(tarp, 0.9f + 0.1f * std::sin(3.0f * p.x));
+    });
     b.reset_transform();
-    // Sandbags on the parapet either side of the rifle's place, and a row at the back.
-    for (const float side : {-1.0f, 1.0f})
-        for (int i = 0; i < 3; ++i)
-            for (int layer = 0; layer < 2; ++layer)
-                b.ellipsoid(Vec3(side * (0.75f + 0.32f * static_cast<float>(i)), 0.6f + 0.2f * static_cast<float>(layer), 0.55f),
-                            Vec3(0.16f, 0.1f, 0.24f), shade(sand, rng.range(0.85f, 1.05f)), 8, 4);
-    // A crate to sit the spare rounds on.
-    b.box(Vec3(-1.1f, 0.25f, -1.1f), Vec3(0.35f, 0.25f, 0.25f), rgb(104, 86, 58));
+    // A crate for the spare rounds and a few sandbags at the back.
+    b.box(Vec3(-1.1f, 0.25f, -1.3f), Vec3(0.35f, 0.25f, 0.25f), rgb(104, 86, 58));
+    const Vec4 sand = rgb(168, 150, 112);
+    for (int i = 0; i < 3; ++i)
+        b.ellipsoid(Vec3(0.5f + 0.34f * static_cast<float>(i), 0.1f, -1.5f), Vec3(0.16f, 0.1f, 0.24f),
+                    shade(sand, rng.range(0.85f, 1.05f)), 8, 4);
     return b.share();
 }
 

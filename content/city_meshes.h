@@ -60,8 +60,8 @@ engine::MeshRef street_light_mesh(int detail);
 engine::MeshRef lamp_mesh();
 inline constexpr engine::Vec3 street_lamp_position{0.0f, 6.1f, 1.6f};
 engine::MeshRef fountain_mesh(int detail);
-// A canopy over the sniper's place on a roof, open to the front, with
-// sandbags either side; its origin is where the sniper stands.
+// A canopy over the sniper's place on a roof, on posts at the back, open to
+// the front and the sides; its origin is where the sniper stands.
 engine::MeshRef sniper_post_mesh(std::uint32_t seed);
 // The shop's sign over its window, in the shop's own space.
 engine::MeshRef shop_sign_mesh();

@@ -178,17 +178,11 @@ void park(CityPlan& plan, Rng& rng) {
         plan.props.push_back({CityPropKind::tree, p(x + rng.range(-1.0f, 1.0f), z + rng.range(-1.0f, 1.0f)),
                               rng.range(0.0f, 360.0f), rng.range(0.75f, 1.0f), rng.range(0, 4)});
     };
-    // A row of trees along the east and west edges, outside the loop path,
-    // and a few in the lawns' outer corners: the middle of the park stays
-    // open to the roofs in the south, and so does the lane over it to the
-    // street beyond.
+    // Rows of trees along the east and west edges, outside the loop path:
+    // the lawns and the plaza stay open to the roofs in the south, and so
+    // does the view over them to the street beyond.
     for (const float sx : {-1.0f, 1.0f})
         for (float z = -24.0f; z <= 24.01f; z += 12.0f) tree(cx + sx * (half - 2.5f), cz + z);
-    for (const float sx : {-1.0f, 1.0f})
-        for (const float sz : {-1.0f, 1.0f}) {
-            tree(cx + sx * 18.0f, cz + sz * 17.0f);
-            if (rng.unit() < 0.6f) tree(cx + sx * 12.0f, cz + sz * 21.0f);
-        }
     // Benches face the plaza along the cross paths, and line the loop.
     for (const float d : {-11.0f, 11.0f}) {
         plan.props.push_back({CityPropKind::bench, p(cx + d, cz + 2.6f), 180.0f, 1.0f, 0});
