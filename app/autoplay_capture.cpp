@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -71,6 +72,8 @@ public:
         if (saved_) std::printf("Saved frame %d as %s\n", frame_, path_.c_str());
     }
     bool saved() const { return saved_; }
+    int frame() const { return frame_; }
+    void set_frame(int frame) { frame_ = frame; }
 
 private:
     render::Renderer& renderer_;
@@ -94,9 +97,10 @@ int run_autoplay_capture(Window& window, const Options& options) {
     engine::UiDriver ui(runner);
     game::AutoplayBot bot(ui);
     const auto before_picture = [&] {
-        return !capture.saved() && world.frame_count() < static_cast<std::uint64_t>(options.screenshot_frame);
+        return !capture.saved() && world.frame_count() < static_cast<std::uint64_t>(capture.frame());
     };
     const auto shown = [&](const char* name) { return world.find(name) != nullptr; };
+    if (!options.presses.empty()) capture.set_frame(std::numeric_limits<int>::max());
     bot.close_briefing();
     // With --zoom the bot aims and fires through the scope.
     if (options.zoom) {
@@ -104,10 +108,18 @@ int run_autoplay_capture(Window& window, const Options& options) {
         if (auto* mission = world.find_first<gunCustom>(); mission && mission->_sli_zoominglsider)
             mission->_sli_zoominglsider->set_value(static_cast<float>(*options.zoom));
     }
-    // As the bot plays a mission, until the picture is taken.
+    // As the bot plays a mission, until the picture is taken; with --press,
+    // the buttons are pressed in turn once the mission is over, and the
+    // picture is that many frames after the last press.
+    std::size_t pressed = 0;
     while (before_picture()) {
-        if (shown(game::names::shoot_button) && !shown(game::names::level_complete_panel) && !shown(game::names::level_failed_panel))
-            bot.shoot_nearest_target();
+        const bool over = shown(game::names::level_complete_panel) || shown(game::names::level_failed_panel);
+        if (shown(game::names::shoot_button) && !over) bot.shoot_nearest_target();
+        if (over && pressed < options.presses.size() && shown(options.presses[pressed].c_str()) &&
+            ui.tap(options.presses[pressed])) {
+            if (++pressed == options.presses.size())
+                capture.set_frame(static_cast<int>(world.frame_count()) + options.screenshot_frame);
+        }
         runner.frame();
     }
     if (options.stats) times.report();

@@ -39,6 +39,7 @@ std::string usage() {
            "                         the last press\n"
            "  --press NAME           press the button of that name once it shows, as a finger\n"
            "                         would; give it again for more presses, done in turn\n"
+           "                         (with --autoplay, once the mission is over)\n"
            "  --zoom N               press the briefing's OK as soon as it shows and set the\n"
            "                         scope's zoom slider to N (0 keeps the scope down)\n"
            "  --outcome HOW          press the briefing's OK, then end the mission: complete,\n"

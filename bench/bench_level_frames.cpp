@@ -54,7 +54,7 @@ void level_frame_in_slow_motion(benchmark::State& state) {
         level.world.tick(1.0f / 60.0f);
     }
 }
-// The slow ride lasts longer than these frames.
-BENCHMARK(level_frame_in_slow_motion)->Iterations(600)->Unit(benchmark::kMicrosecond);
+// The ride from the shot to the strike lasts longer than these frames (2 s).
+BENCHMARK(level_frame_in_slow_motion)->Iterations(120)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

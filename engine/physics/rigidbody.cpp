@@ -18,6 +18,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       drag(other.drag),
       angular_drag(other.angular_drag),
       use_gravity(other.use_gravity),
+      gravity_scale(other.gravity_scale),
       is_kinematic(other.is_kinematic),
       freeze_rotation(other.freeze_rotation) {}
 

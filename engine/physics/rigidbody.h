@@ -40,6 +40,8 @@ public:
     float drag = 0.0f;
     float angular_drag = 0.05f;
     bool use_gravity = true;
+    // How strongly gravity pulls this body, as a share of the scene's.
+    float gravity_scale = 1.0f;
     bool is_kinematic = false;
     bool freeze_rotation = false;
 

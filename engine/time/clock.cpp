@@ -17,8 +17,13 @@ void Clock::set_time_scale(float scale) {
 }
 
 void Clock::set_fixed_delta_time(float seconds) {
+    const float before = fixed_delta_time_;
     fixed_delta_time_ = std::isnan(seconds) ? default_fixed_delta_time
                                             : std::max(seconds, minimum_fixed_delta_time);
+    // The share of a step already gathered stays the same share of the new
+    // step: slow motion that shortens the step must not pay off the old
+    // leftover in a burst of short steps in one frame.
+    accumulator_ *= static_cast<double>(fixed_delta_time_) / static_cast<double>(before);
 }
 
 void Clock::begin_frame(float real_dt) {

@@ -78,6 +78,13 @@ float zone_half_angle(const engine::Object& zone, engine::Vec3 eye) {
     return std::atan2(radius, engine::math::distance(eye, zone_centre(zone))) * engine::math::rad_to_deg;
 }
 
+// A fired bullet has not landed yet.
+bool bullet_in_flight(engine::World& world) {
+    // The rifles' bullets fly one at a time.
+    const AS_Bullet* bullet = world.find_first<AS_Bullet>();
+    return bullet && bullet->InFlight();
+}
+
 // The body a struck collider belongs to.
 const DamageManager* struck_body(const engine::RaycastHit& hit) {
     return hit.object ? hit.object->get_component_in_parent<DamageManager>() : nullptr;
@@ -99,7 +106,6 @@ engine::Object* AutoplayBot::nearest_target_zone() const {
     engine::World& world = world_of(ui_);
     const engine::Camera* camera = engine::Camera::main(world);
     if (!camera) return nullptr;
-    const gunCustom* mission = world.find_first<gunCustom>();
     const Gun* gun = rifle();
     const int damage = gun && gun->Bullets ? gun->Bullets->get_component<AS_Bullet>()->Damage : 100;
     engine::Object* best = nullptr;
@@ -109,11 +115,11 @@ engine::Object* AutoplayBot::nearest_target_zone() const {
         auto* body_zone = target->get_component_in_children<Hit_Body>();
         if (!body || body->hp <= 0 || !body_zone) continue;
         engine::Object* zone = &body_zone->object();
-        // Where the bullets left cannot kill it through the body and one
-        // head shot can, it takes the harder shot.
-        const int bullets_left = mission ? mission->_i_availableBullets - mission->_i_ShootedBullets + 1 : 1;
+        // Where one body shot does not kill it and one head shot does, it
+        // takes the harder shot: one hit of a few tries beats a run of body
+        // hits with no miss allowed, and a wounded carnivore charges.
         auto* head = target->get_component_in_children<Hit_Head>();
-        if (head && static_cast<long long>(body_zone->DamageMult) * std::max(bullets_left, 1) < body->hp &&
+        if (head && static_cast<long long>(body_zone->DamageMult) < body->hp &&
             head->DamageMult * static_cast<float>(damage) >= static_cast<float>(body->hp))
             zone = &head->object();
         // The one nearest the cross hairs: the shortest turn is the quickest shot.
@@ -184,8 +190,12 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
     const auto* bullet_body = gun && gun->Bullets ? gun->Bullets->get_component<engine::Rigidbody>() : nullptr;
     auto* physics = engine::PhysicsSystem::of(world);
     const engine::Vec3 gravity =
-        physics && (!bullet_body || bullet_body->use_gravity) ? physics->gravity() : engine::Vec3(0.0f);
-    const engine::Vec3 wind = AS_SniperKit::Environment ? AS_SniperKit::Environment->WindSpeed : engine::Vec3(0.0f);
+        physics && (!bullet_body || bullet_body->use_gravity)
+            ? physics->gravity() * (bullet_body ? bullet_body->gravity_scale : 1.0f)
+            : engine::Vec3(0.0f);
+    const engine::Vec3 wind = AS_SniperKit::Environment
+                                  ? AS_SniperKit::Environment->WindSpeed * (bullet ? bullet->WindScale : 1.0f)
+                                  : engine::Vec3(0.0f);
 
     // The animal's ground motion, from its body's root: a head bobs with the
     // gait, and leading the bob would throw the shot off.
@@ -193,6 +203,7 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
                                       ? zone.get_component_in_parent<DamageManager>()->object()
                                       : zone;
     const engine::Handle<engine::Object> body(const_cast<engine::Object&>(mover));
+    const bool head_shot = zone.get_component<Hit_Head>() != nullptr;
     engine::Vec3 last = mover.transform().position();
     engine::Vec3 velocity(0.0f);
     // Its velocity a third of a second ago: a turning animal is not led
@@ -202,9 +213,15 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
     // now and then as the animal turns.
     engine::Vec3 offset(0.0f);
     int steady = 0;
+    engine::Vec2 last_sky(0.0f);
+    engine::Handle<DamageManager> hit_points;
+    if (auto* owner = const_cast<engine::Object&>(zone).get_component_in_parent<DamageManager>()) hit_points = *owner;
+    const bool alive_at_start = hit_points && hit_points->hp > 0;
     for (int frame = 0; frame < max_frames && target; ++frame) {
         const engine::Camera* camera = engine::Camera::main(world);
         if (!camera || !world.find(game::names::shoot_button)) break;
+        // A bullet already on its way may bring it down first.
+        if (alive_at_start && hit_points && hit_points->hp <= 0) break;
         // The animal's ground velocity, smoothed over a few frames.
         const engine::Vec3 now = zone_centre(*target);
         const engine::Vec3 ground = body ? body->transform().position() : now;
@@ -213,9 +230,16 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
         last = ground;
         const engine::Vec3 before = history[static_cast<std::size_t>(frame) % history.size()];
         history[static_cast<std::size_t>(frame) % history.size()] = velocity;
-        const bool steady_course = frame >= static_cast<int>(history.size()) && glm::distance(before, velocity) < 0.6f;
         // Lead it by the flight, hold over for the drop, into the wind.
         const engine::Vec3 eye = camera->transform().position();
+        // Its course is steady enough when a turn like the last third of a
+        // second's would move it less than half the zone's width
+        // while the bullet flies.
+        const float flight_time = engine::math::distance(eye, now) / speed;
+        const float zone_radius = engine::math::distance(eye, now) *
+                                  std::tan(zone_half_angle(*target, eye) * engine::math::deg_to_rad);
+        const bool steady_course = frame >= static_cast<int>(history.size()) &&
+                                   glm::distance(before, velocity) * flight_time < 0.5f * zone_radius;
         if (frame % 15 == 0) offset = visible_point(world, eye, *target) - now;
         engine::Vec3 aim = now + offset;
         for (int i = 0; i < 3; ++i) {
@@ -223,7 +247,8 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
             aim = now + offset + velocity * flight - 0.5f * (gravity + wind) * flight * flight;
         }
         const engine::Vec2 error = aim_error(*camera, aim);
-        const float tolerance = 0.3f * zone_half_angle(*target, eye);
+        // A head is small and swings with the gait: it is held closer.
+        const float tolerance = (head_shot ? 0.3f : 0.5f) * zone_half_angle(*target, eye);
         // A long turn goes quicker with the scope down; it comes up once the
         // target is near the middle of the view.
         const float off = std::max(std::abs(error.x), std::abs(error.y));
@@ -233,9 +258,14 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
             set_scope(true);
         }
         // Steady the scope for the last of the way in, as a player does.
-        hold_breath(std::abs(error.x) < 12.0f * tolerance && std::abs(error.y) < 12.0f * tolerance);
+        hold_breath(std::abs(error.x) < 5.0f * tolerance && std::abs(error.y) < 5.0f * tolerance);
+        // How fast the point to hold moves across the sky: the thumb follows
+        // it, and closes what is left of the error a quarter a frame.
+        const engine::Vec2 sky{yaw_of(aim - eye), pitch_of(aim - eye)};
+        const engine::Vec2 drift =
+            frame > 0 ? engine::Vec2(engine::math::delta_angle(last_sky.x, sky.x), sky.y - last_sky.y) : engine::Vec2(0.0f);
+        last_sky = sky;
         if (std::abs(error.x) < tolerance && std::abs(error.y) < tolerance) {
-            lift();
             // Only with the path clear of every wrong animal.
             bool clear = true;
             if (physics) {
@@ -247,15 +277,19 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
                         clear = struck->object().tag() != "pedestrian" ||
                                 struck == target->get_component_in_parent<DamageManager>();
             }
-            if (clear && steady_course && ++steady >= 3) return true;
-            ui_.runner().frame();
-            continue;
+            if (clear && steady_course && ++steady >= 3) {
+                // The thumb leaves the pad: the view holds still for the shot.
+                lift();
+                return true;
+            }
+        } else {
+            steady = 0;
         }
-        steady = 0;
-        // Proportional drags with a cap, like a careful thumb; the pad is re-gripped
+        // Drags with a cap, like a careful thumb; the pad is re-gripped
         // before the finger would leave it.
         const float gain = 0.35f * camera->field_of_view / 60.0f;
-        const engine::Vec2 step{std::clamp(error.x / gain, -30.0f, 30.0f), std::clamp(-error.y / gain, -30.0f, 30.0f)};
+        const engine::Vec2 turn = drift + 0.25f * error;
+        const engine::Vec2 step{std::clamp(turn.x / gain, -7.5f, 7.5f), std::clamp(-turn.y / gain, -7.5f, 7.5f)};
         if (!finger_down_ || glm::length(finger_ + step - *pad) > 150.0f) {
             lift();
             finger_ = *pad;
@@ -263,7 +297,7 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
             ui_.runner().frame();
             finger_down_ = true;
         }
-        finger_ += engine::Vec2(step.x * 0.25f, step.y * 0.25f);
+        finger_ += step;
         ui_.runner().input().put_finger(finger, finger_);
         ui_.runner().frame();
     }
@@ -290,8 +324,9 @@ bool AutoplayBot::play_mission(int max_frames) {
     if (!close_briefing()) return false;
     const std::uint64_t start = ui_.runner().frames_run();
     while (!ended() && ui_.runner().frames_run() - start < static_cast<std::uint64_t>(max_frames)) {
-        // Between shots: wait until the view is the scope's again and the fire button is back.
-        if (!world.find(game::names::shoot_button)) {
+        // Between shots: wait until the view is the scope's again and the
+        // fire button is back, and for the last bullet to land.
+        if (!world.find(game::names::shoot_button) || bullet_in_flight(world)) {
             ui_.runner().frame();
             continue;
         }

@@ -11,6 +11,7 @@
 #include "game/bullet/AS_ActionCamera.h"
 #include "game/bullet/AS_Bullet.h"
 #include "game/bullet/AS_BulletHiter.h"
+#include "game/bullet/KillReplay.h"
 #include "game/bullet/actionCam.h"
 #include "game/mission/gunCustom.h"
 
@@ -79,6 +80,8 @@ void AP_BulletFollowPreset8::FirstDetected(AS_Bullet& bullet, AS_BulletHiter& ta
         SetScopeCamerasEnabled(false);
         part_of<gunCustom>(named(world(), mission_object_name)).OffIngameUIOnShooting();
         ActionCam->SetFOV(detected_fov, false);
+        // The completion panel can show this ride again.
+        if (KillReplay* replay = world().find_first<KillReplay>()) replay->ShotRiding(bullet.object(), target.object());
     }
     AS_ActionPreset::FirstDetected(bullet, target, point);
     start_routine(camera_return_routine, WapasAjaoCameraKJunoonSe());

@@ -55,6 +55,7 @@ void AS_ActionCamera::on_start() {
 
 AS_ActionPreset* AS_ActionCamera::GetPresets() {
     if (ActionPresets.empty()) return nullptr;
+    if (ReplayShot) return ActionPresets[0].get();
     // Without a mission controller no shot can complete the mission.
     const bool completes_mission =
         _gunCustom &&
@@ -188,7 +189,7 @@ void AS_ActionCamera::Slowmotion(float timescale, float slowduration) {
 
 void AS_ActionCamera::SlowmotionNow(float timescale, float slowduration) {
     Slowmotion(timescale, slowduration);
-    clock().set_time_scale(timescale);
+    SetTimeScaleNow(timescale);
 }
 
 void AS_ActionCamera::SlowmotionOnce(float timescale, float slowduration) {
@@ -202,7 +203,15 @@ void AS_ActionCamera::TimeSet(float scale) {
 
 void AS_ActionCamera::TimeSetNow(float scale) {
     TimeSet(scale);
-    clock().set_time_scale(scale);
+    SetTimeScaleNow(scale);
+}
+
+void AS_ActionCamera::SetTimeScaleNow(float scale) {
+    engine::Clock& c = clock();
+    c.set_time_scale(scale);
+    // The step follows at once too: a step left at its old length would
+    // carry the bullet its normal-speed stretch in the first slow frame.
+    c.set_fixed_delta_time(initialFixedTimeStep * c.time_scale());
 }
 
 void AS_ActionCamera::TimeUpdate() {

@@ -131,6 +131,9 @@ public:
     bool onWallCollision = false;
     // Another system owns the time scale; the camera then changes it only while it owns it itself.
     bool HaveAnotherTimeSytem = false;
+    // A recorded kill shot is being played again: its bullet rides with the
+    // final-kill preset whatever the kill count says.
+    bool ReplayShot = false;
 
     // The preset for a new bullet: the first one when this shot completes the
     // mission with a predicted kill, else the second; none when there is no such entry.
@@ -169,6 +172,8 @@ private:
     void fixed_update() override;
 
     void TimeUpdate();
+    // The time scale and, scaled with it, the physics step, at once.
+    void SetTimeScaleNow(float scale);
     void cameraUpdate();
     void cameraCollision();
     float now() const;

@@ -68,7 +68,7 @@ engine::MeshRef line_mesh(Vec3 from, Vec3 to) {
 // --- creation and launch -------------------------------------------------------
 
 void AS_Bullet::on_create() {
-    if (AS_SniperKit::Environment) WindSpeed = AS_SniperKit::Environment->WindSpeed;
+    if (AS_SniperKit::Environment) WindSpeed = AS_SniperKit::Environment->WindSpeed * WindScale;
 
     engine::Rigidbody* body = get_component<engine::Rigidbody>();
     if (!body) body = &object().add_component<engine::Rigidbody>();
@@ -256,7 +256,7 @@ void AS_Bullet::DrawRay(Vec3 origin, Vec3 direction, float length) {
 void AS_Bullet::PredictionTrajectory() {
     engine::PhysicsSystem* physics = engine::PhysicsSystem::of(world());
     if (!physics) return;
-    const Vec3 g = rigidBodyComp && rigidBodyComp->use_gravity ? physics->gravity() : Vec3(0.0f);
+    const Vec3 g = rigidBodyComp && rigidBodyComp->use_gravity ? physics->gravity() * rigidBodyComp->gravity_scale : Vec3(0.0f);
     // Fewer than one whole step walks nothing; a length past what a count holds walks as far as one can.
     if (!(DetectorLength >= 1.0f)) return;
     const int steps = static_cast<int>(std::min(DetectorLength, 2.0e9f));

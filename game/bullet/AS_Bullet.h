@@ -81,6 +81,8 @@ public:
     std::vector<std::string> DestroyerTag{"scene"};
     // Wind acceleration, units per second squared; taken from the level's environment at creation.
     engine::Vec3 WindSpeed{0.0f};
+    // How hard the environment's wind pushes this bullet (see the bullet template).
+    float WindScale = 1.0f;
     // Debug line template: when set, every hit ray is drawn for inspection.
     engine::Handle<engine::Object> lineRenderer;
     float HitDistance = 0.0f;

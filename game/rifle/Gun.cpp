@@ -306,8 +306,8 @@ bool Gun::PredictKill(Vec3 spawn, Vec3 heading, const engine::Ray& centre) {
         game::BulletLaunch launch;
         launch.origin = spawn;
         launch.velocity = engine::math::normalized(heading) * flight->MuzzleVelocity;
-        if (body && body->use_gravity) launch.gravity = physics->gravity();
-        if (AS_SniperKit::Environment) launch.wind = AS_SniperKit::Environment->WindSpeed;
+        if (body && body->use_gravity) launch.gravity = physics->gravity() * body->gravity_scale;
+        if (AS_SniperKit::Environment) launch.wind = AS_SniperKit::Environment->WindSpeed * flight->WindScale;
         // It flies through what the bullet itself ignores: the sniper's own body.
         const auto stops = [flight](const engine::RaycastHit& h) {
             return !h.object || std::find(flight->IgnoreTag.begin(), flight->IgnoreTag.end(), h.object->tag()) ==

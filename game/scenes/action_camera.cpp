@@ -6,6 +6,7 @@
 #include "game/bullet/AP_BulletFollowPreset.h"
 #include "game/bullet/AP_BulletFollowPreset8.h"
 #include "game/bullet/AS_ActionCamera.h"
+#include "game/bullet/BulletCameraSkip.h"
 
 namespace game {
 
@@ -31,6 +32,8 @@ engine::Handle<AS_ActionCamera> build_action_camera(engine::Scene& scene) {
         scene.create_object("BulletFollowPreset8", &root).add_component<AP_BulletFollowPreset8>());
     action.ActionPresets.emplace_back(
         scene.create_object("BulletFollowPreset", &root).add_component<AP_BulletFollowPreset>());
+    // A tap skips the ride to the strike.
+    root.add_component<BulletCameraSkip>().ActionCam = action;
     return action;
 }
 

@@ -17,6 +17,12 @@ constexpr const char* bullet_name = "AS_Bullet 2 small";
 // Degrees a frame the model rolls about its flight: a spin the bullet camera
 // can follow (a real bullet's would blur at any time scale).
 constexpr float spin_per_frame = 24.0f;
+// A sniper rifle's bullet, metres a second, and how much faster ours flies.
+constexpr float rifle_bullet_speed = 790.0f;
+constexpr float flight_compression = 2.5f;
+// Metres: one slow-motion step of the bullet's flight (its speed times the
+// 0.01 s step at the camera's 0.05 time scale, about 1 m) and a margin.
+constexpr float look_ahead = 1.15f;
 
 // The model on a child of its own: the bullet turns its object to its
 // velocity every physics step, which would undo a roll of the object itself.
@@ -38,8 +44,8 @@ void add_trail(engine::Object& bullet) {
     trail.max_particles = 600;
     trail.speed = 0.0f;
     trail.radius = 0.01f;
-    // At the muzzle speed a stream of 0.15 s is about 480 particles, under the cap.
-    trail.lifetime = 0.15f;
+    // At the muzzle speed a stream of 0.06 s is about 480 particles, under the cap.
+    trail.lifetime = 0.06f;
     trail.lifetime_spread = 0.2f;
     trail.start_size = 0.03f;
     trail.end_size = 0.4f;
@@ -70,6 +76,17 @@ engine::Handle<engine::Object> build_bullet_template(engine::World& world) {
     // bullet would steer at whatever its launch path first crossed (often
     // the ground behind a moving animal) and spoil every lead.
     flight.Homing = false;
+    // The shot's flight is compressed in time so that the bullet camera
+    // shows it in a few seconds: the bullet flies `flight_compression` times
+    // faster than a rifle bullet, and gravity and the wind act on it that
+    // factor squared harder, so its path drops and drifts as a real one
+    // would over the same ground. The look-ahead ray that slows it for the
+    // last stretch is a little longer than one step of its slow-motion
+    // flight, so it cannot step past a target.
+    flight.MuzzleVelocity = rifle_bullet_speed * flight_compression;
+    body.gravity_scale = flight_compression * flight_compression;
+    flight.WindScale = flight_compression * flight_compression;
+    flight.RunningRaylength = look_ahead;
     // A puff where a shot strikes the ground or a rock; from level 3 on it
     // also has the mission controller measure the enemies around the miss.
     flight.ParticleHit = templates.create_object("BulletImpact");

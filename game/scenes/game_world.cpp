@@ -21,6 +21,10 @@ void prepare_world(engine::World& world, const SceneContent& content) {
     world.ensure_system<engine::ParticleSystem>();
     world.ensure_system<engine::AudioSystem>();
     if (content.landscape) world.ensure_system<ValleyPrefetch>();
+    // A hundred physics steps a second: the bullet covers a few metres a
+    // step even in the bullet camera's slow motion, which its look-ahead
+    // ray must not step over (see the bullet template).
+    world.clock().set_fixed_delta_time(physics_step);
     add_game_scenes(world.scenes(), content);
 }
 

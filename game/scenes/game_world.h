@@ -7,6 +7,9 @@
 
 namespace game {
 
+// Seconds of game time a physics step lasts in the game's scenes.
+inline constexpr float physics_step = 0.01f;
+
 void prepare_world(engine::World& world, const SceneContent& content = {});
 
 }  // namespace game

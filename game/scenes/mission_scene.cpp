@@ -13,6 +13,7 @@
 #include "engine/ui/touch_pad.h"
 #include "engine/ui/tween.h"
 #include "game/bullet/AS_ActionCamera.h"
+#include "game/bullet/KillReplay.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/buttonManager.h"
 #include "game/mission/AutoType.h"
@@ -128,7 +129,16 @@ void build_result_panels(Object& canvas, gunCustom& mission) {
     label(complete, "CompleteTitle", top_centre, {0, -80}, {800, 80}, "MISSION COMPLETE", 56);
     build_completion_score(complete, mission);
     button(complete, game::names::next_button, centre, {0, -60}, {300, 80}, "NEXT", [m] { m->NextBtn(); });
-    button(complete, "CompleteRestartButton", centre, {0, -160}, {300, 80}, "REPLAY", [m] { m->Restart_Btn(); });
+    button(complete, "CompleteRestartButton", centre, {0, -160}, {300, 80}, "PLAY AGAIN", [m] { m->Restart_Btn(); });
+    // Watch the kill shot again, through the bullet camera.
+    auto& replay = mission.object().add_component<KillReplay>();
+    replay.Mission = m;
+    replay.ActionCam = mission._AS_ActionCamera;
+    Handle<KillReplay> r(replay);
+    replay.ReplayButton =
+        button(complete, game::names::kill_replay_button, centre, {340, -60}, {300, 80}, "WATCH THE SHOT",
+               [r] { r->Replay(); })
+            .object();
     button(complete, "CompleteMainMenuButton", centre, {0, -260}, {300, 80}, "MAIN MENU", [m] { m->MainMenu_Btn(); });
 
     Object& failed = panel(canvas, game::names::level_failed_panel, {0.15f, 0.0f, 0.0f, 0.7f});

@@ -109,6 +109,7 @@ inline constexpr const char* look_pad = "LookPad";
 inline constexpr const char* hold_breath_button = "HoldBreathButton";
 inline constexpr const char* zoom_slider = "ZoomSlider";
 inline constexpr const char* next_button = "NextButton";
+inline constexpr const char* kill_replay_button = "KillReplayButton";
 inline constexpr const char* fail_reason_text = "FailReasonText";
 inline constexpr const char* win_amount_text = "WinAmountText";
 inline constexpr const char* brief_text = "BriefText";

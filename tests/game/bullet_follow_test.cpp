@@ -1,7 +1,8 @@
 // The bullet-follow presets in the real level with real bullets: the final
 // kill shot's slow-motion ride (0.05 at the detection, 0.03 and 50 units per
-// second for the last 40 units, 0.1 for a real second at the hit), the return
-// to the scope for a bullet that flies past its target, and the ordinary shot.
+// second for the last stretch, 0.1 for a real second at the hit), a tap that
+// skips the ride to the strike, the return to the scope for a bullet that
+// flies past its target, and the ordinary shot.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "game/bullet/AS_BulletHiter.h"
 #include "game/bullet/actionCam.h"
 #include "game/rifle/Gun.h"
+#include "game/progress/playerUtilityStore.h"
 #include "game/rifle/GunHanddle.h"
 #include "game/scenes/bullet_template.h"
 #include "game/scenes/scene_names.h"
@@ -113,19 +115,20 @@ TEST_F(BulletFollow, FinalKillShotSlowsToTheDetectionTheApproachAndTheHitThenEas
 
     ASSERT_GT(seconds_until([&] { return scale() < 0.04f; }), 0.0);
     EXPECT_FLOAT_EQ(scale(), 0.03f);
-    // The look-ahead ray is 40 units long and meets the zone's surface.
+    // The look-ahead ray meets the zone's surface.
     EXPECT_LE(engine::math::distance(bullet->transform().position(), target->transform().position()),
-              40.0f + target_radius);
+              bullet->get_component<AS_Bullet>()->RunningRaylength + target_radius);
     auto& body = *bullet->get_component<engine::Rigidbody>();
     EXPECT_NEAR(engine::math::magnitude(body.velocity()), 50.0f, 1e-3f);
     EXPECT_FALSE(body.use_gravity);
     EXPECT_EQ(rig->parent(), nullptr);
     EXPECT_EQ(rig->get_component<actionCam>()->ObjectLookAt, bullet);
 
-    // The slow last stretch outlasts the ten seconds of the camera return: the shot still lands.
+    // The shot lands in a few seconds, long before the camera return's ten.
     ASSERT_GT(seconds_until([&] { return scale() > 0.09f && scale() < 0.11f; }), 0.0);
     const double hit = now();
-    EXPECT_GT(hit - detected, 10.0);
+    EXPECT_GT(hit - detected, 0.5);
+    EXPECT_LT(hit - detected, 10.0);
     EXPECT_TRUE(log.contains("is per laga hai : Target"));
     EXPECT_EQ(rig->get_component<actionCam>()->ObjectLookAt, target);
     EXPECT_EQ(rig->get_component<engine::DepthOfField>()->focus, target);
@@ -200,6 +203,61 @@ TEST_F(BulletFollow, ABulletThatFliesPastItsTargetGivesTheScopeBack) {
     }
 }
 
+// A tap during the ride plays the rest of the flight at normal speed; the
+// strike is still seen in slow motion, and the mission completes.
+TEST_F(BulletFollow, ATapSkipsTheRideToTheStrike) {
+    ASSERT_NO_FATAL_FAILURE(start_level(true));
+    set_final_shot(true);
+    ASSERT_NO_FATAL_FAILURE(fire());
+    ASSERT_FLOAT_EQ(scale(), 0.05f);
+    const double tapped = now();
+    runner.input().put_finger(3, {640.0f, 360.0f});
+    runner.frame();
+    runner.input().lift_finger(3);
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+    ASSERT_GT(seconds_until([&] { return scale() > 0.09f && scale() < 0.11f; }), 0.0);
+    EXPECT_LT(now() - tapped, 0.2);
+    EXPECT_TRUE(log.contains("is per laga hai : Target"));
+    EXPECT_EQ(rig->get_component<actionCam>()->ObjectLookAt, target);
+    // A second tap, during the strike's slow motion, changes nothing.
+    runner.input().put_finger(3, {640.0f, 360.0f});
+    runner.frame();
+    runner.input().lift_finger(3);
+    EXPECT_LT(scale(), 0.2f);
+    ASSERT_GT(seconds_until([&] { return active(game::names::level_complete_panel); }, 10.0), 0.0);
+}
+
+// The completion panel plays the kill again: the same ride and strike from
+// the same muzzle, the body where it stood; nothing is counted or paid twice.
+TEST_F(BulletFollow, TheCompletionPanelReplaysTheKillShotThroughTheBulletCamera) {
+    ASSERT_NO_FATAL_FAILURE(start_level(true));
+    set_final_shot(true);
+    const Vec3 stood = target->transform().position();
+    ASSERT_NO_FATAL_FAILURE(fire());
+    ASSERT_GT(seconds_until([&] { return active(game::names::level_complete_panel); }, 20.0), 0.0);
+    runner.frame();
+    ASSERT_TRUE(active(game::names::kill_replay_button));
+    const int kills = mission->EnimiesKilledThisLevel;
+    const int coins = playerUtilityStore::GetTotalCoinsYouHave();
+    // The struck body has moved since the shot (it was knocked about or fell).
+    target->transform().set_position(stood + Vec3(5.0f, 0.0f, 0.0f));
+
+    log.clear();
+    ASSERT_TRUE(ui.tap(game::names::kill_replay_button));
+    runner.frame();
+    EXPECT_FALSE(active(game::names::level_complete_panel));
+    EXPECT_FLOAT_EQ(scale(), 0.05f);
+    EXPECT_FALSE(camera_enabled("FPSCamera"));
+    EXPECT_LT(engine::math::distance(target->transform().position(), stood), 0.01f);
+    ASSERT_GT(seconds_until([&] { return scale() > 0.09f && scale() < 0.11f; }), 0.0);
+    EXPECT_TRUE(log.contains("is per laga hai : MujheGoliLagi"));
+    ASSERT_GT(seconds_until([&] { return active(game::names::level_complete_panel); }, 20.0), 0.0);
+    EXPECT_EQ(mission->EnimiesKilledThisLevel, kills);
+    EXPECT_EQ(playerUtilityStore::GetTotalCoinsYouHave(), coins);
+    runner.frame();
+    EXPECT_TRUE(active(game::names::kill_replay_button));
+}
+
 TEST_F(BulletFollow, AShotThatDoesNotCompleteTheMissionIsSeenThroughTheScopeAtNormalSpeed) {
     ASSERT_NO_FATAL_FAILURE(start_level());
     set_final_shot(false);
@@ -218,6 +276,10 @@ TEST_F(BulletFollow, OrdinaryShotWithItsAnimationFollowsTheBulletWithTheActionCa
     auto* ordinary = dynamic_cast<AP_BulletFollowPreset*>(camera->ActionPresets[1].get());
     ASSERT_NE(ordinary, nullptr);
     ordinary->useAnim = true;
+    // A rifle bullet's speed and a long look-ahead: an approach long enough
+    // for the ease to reach its target.
+    bullet_template->get_component<AS_Bullet>()->MuzzleVelocity = 790.0f;
+    bullet_template->get_component<AS_Bullet>()->RunningRaylength = 40.0f;
     set_final_shot(false);
     ASSERT_NO_FATAL_FAILURE(fire());
     EXPECT_TRUE(camera->cameraTemp);

@@ -312,6 +312,8 @@ TEST_F(Range, OneRayProcessesEveryNewColliderUpToTheHitLimitAndADestroyerTagEnds
     };
     const std::vector<float> row{100.0f, 100.8f, 101.6f, 102.4f, 103.2f};
     const std::vector<const char*> plain(5, "Untagged");
+    // Steps of 15.8 m at this speed: the ray that reaches the row spans all of it.
+    world.clock().set_fixed_delta_time(0.02f);
     for (const Case& c : {Case{"limit of three", false, 3, row, plain, {1, 1, 1, 0, 0}, true},
                           Case{"ending on the first hit", true, 10, row, plain, {1, 1, 1, 1, 1}, true},
                           Case{"scene tag", false, 10, {60.0f, 150.0f}, {"scene", "Untagged"}, {1, 0}, true},
@@ -472,7 +474,15 @@ TEST(BulletTemplate, IsBuiltOnceAFallingBulletOfTheGamesDamageWithItsCameraRig) 
     EXPECT_TRUE(bullet->get_component<engine::Rigidbody>()->use_gravity);
     const auto& flight = *bullet->get_component<AS_Bullet>();
     EXPECT_EQ(flight.Damage, game::bullet_damage);
-    EXPECT_EQ(flight.MuzzleVelocity, 790.0f);
+    // Faster than a rifle bullet, and pulled harder by gravity and the wind,
+    // so that it drops as a rifle bullet does over the same ground.
+    const float compression = flight.MuzzleVelocity / 790.0f;
+    EXPECT_GT(compression, 1.0f);
+    EXPECT_NEAR(bullet->get_component<engine::Rigidbody>()->gravity_scale, compression * compression, 1e-3f);
+    EXPECT_NEAR(flight.WindScale, compression * compression, 1e-3f);
+    // The look-ahead ray outreaches one step of the slow-motion flight (the
+    // bullet camera's 0.05 time scale), so it cannot step past a target.
+    EXPECT_GT(flight.RunningRaylength, flight.MuzzleVelocity * world.clock().fixed_delta_time() * 0.05f);
     EXPECT_TRUE(static_cast<bool>(flight.ParticleHit));
     ASSERT_TRUE(static_cast<bool>(flight.CustomCamAnim));
     EXPECT_EQ(flight.CustomCamAnim->parent(), bullet.get());

@@ -17,7 +17,6 @@
 #include "game/progress/playerUtilityStore.h"
 #include "game/scenes/game_world.h"
 #include "game/scenes/scene_names.h"
-#include "game/scenes/scene_names.h"
 
 namespace {
 
@@ -25,13 +24,6 @@ struct Campaign : ::testing::TestWithParam<int> {};
 
 TEST_P(Campaign, TheBotCompletesTheLevelAndTheKillShotIsWorthWatching) {
     const int level = GetParam();
-    // Two levels the bot cannot yet win: on 12 the poacher opens fire when
-    // one raptor is left, and the bot misses the last of the moving pack too
-    // often inside the five seconds his fire leaves; on 9 the fleeing
-    // brontosaurus needs a head shot once a body shot has missed, and the
-    // bot's head shots at 330 m miss the swinging head.
-    if (level == 12) GTEST_SKIP() << "the bot cannot yet finish level 12 under the poacher's fire";
-    if (level == 9) GTEST_SKIP() << "the bot cannot yet make level 9's head shot on a fleeing brontosaurus";
     engine::ScopedPrefs prefs;
     engine::World world;
     game::prepare_world(world, {.landscape = true, .models = true, .sounds = false});
@@ -67,6 +59,11 @@ TEST_P(Campaign, TheBotCompletesTheLevelAndTheKillShotIsWorthWatching) {
                 static_cast<unsigned long long>(runner.frames_run()), bullets, to_impact);
     ASSERT_TRUE(ended);
     EXPECT_NE(world.find(game::names::level_complete_panel), nullptr) << "level " << level;
+    // The kill shot rides the bullet for a few seconds, not a quarter of a minute.
+    if (to_impact > 0.0) {
+        EXPECT_GE(to_impact, 2.0) << "level " << level;
+        EXPECT_LE(to_impact, 4.0) << "level " << level;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Campaign, ::testing::Range(1, 16));

@@ -105,7 +105,8 @@ TEST_F(Hud, TheWindShowsTheLevelsWindAsTheViewMeetsIt) {
 // and the target is looked through; the open sky is out of range.
 TEST_F(Hud, TheRangeFinderReadsTheDistanceToWhatLiesUnderTheCrossHairs) {
     play(4);
-    target()->transform().set_position({0.0f, 0.0f, 200.0f});
+    // Near enough that the hold-over for the drop keeps the cross hairs on the body.
+    target()->transform().set_position({0.0f, 0.0f, 100.0f});
     engine::Object& screen = world.scene().create_object("SeeThroughScreen");
     screen.set_layer(2);
     screen.transform().set_position({0.0f, 20.0f, 60.0f});

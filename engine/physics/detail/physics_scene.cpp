@@ -377,7 +377,8 @@ void PhysicsScene::apply_settings(BodyEntry& body, float step) {
     int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (body.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.setCollisionFlags(flags);
-    b.setGravity(rigidbody.use_gravity && !body.kinematic ? world_->getGravity() : btVector3(0.0f, 0.0f, 0.0f));
+    b.setGravity(rigidbody.use_gravity && !body.kinematic ? world_->getGravity() * rigidbody.gravity_scale
+                                                         : btVector3(0.0f, 0.0f, 0.0f));
     b.setDamping(bullet_damping(rigidbody.drag, step), bullet_damping(rigidbody.angular_drag, step));
     b.setAngularFactor(rigidbody.freeze_rotation ? 0.0f : 1.0f);
     if (rigidbody.freeze_rotation) b.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
