@@ -419,19 +419,19 @@ engine::ParticleEmitter& emitter(Object& effect, const char* name) {
 // down the street.
 void blast(Object& effect, float scale, const SceneContent& content) {
     auto& fire = emitter(effect, "Fireball");
-    fire.burst = 40;
-    fire.speed = 9.0f * scale;
+    fire.burst = 30;
+    fire.speed = 8.0f * scale;
     fire.speed_spread = 0.6f;
     fire.drag = 3.0f;
     fire.gravity = -0.1f;
     fire.radius = 0.8f * scale;
-    fire.lifetime = 0.9f;
+    fire.lifetime = 0.8f;
     fire.lifetime_spread = 0.4f;
     fire.start_size = 2.5f * scale;
     fire.end_size = 5.0f * scale;
     fire.size_spread = 0.4f;
-    fire.start_color = {1.0f, 0.85f, 0.45f, 1.0f};
-    fire.end_color = {0.9f, 0.25f, 0.05f, 0.0f};
+    fire.start_color = {1.0f, 0.62f, 0.22f, 0.8f};
+    fire.end_color = {0.5f, 0.1f, 0.02f, 0.0f};
     fire.blend = engine::ParticleBlend::additive;
 
     auto& debris = emitter(effect, "Debris");
@@ -451,21 +451,24 @@ void blast(Object& effect, float scale, const SceneContent& content) {
     // The debris flies up out of the street.
     debris.object().transform().set_local_rotation(engine::math::euler(-90.0f, 0.0f, 0.0f));
 
+    // The plume rises and spreads over the street.
     auto& smoke = emitter(effect, "Smoke");
-    smoke.burst = 30;
+    smoke.burst = 36;
+    smoke.cone_angle = 55.0f;
     smoke.radius = 1.5f * scale;
-    smoke.speed = 2.5f * scale;
-    smoke.speed_spread = 0.5f;
-    smoke.gravity = -0.08f;
-    smoke.drag = 0.8f;
-    smoke.lifetime = 6.0f;
-    smoke.lifetime_spread = 0.3f;
+    smoke.speed = 4.0f * scale;
+    smoke.speed_spread = 0.7f;
+    smoke.gravity = -0.12f;
+    smoke.drag = 0.7f;
+    smoke.lifetime = 7.0f;
+    smoke.lifetime_spread = 0.35f;
     smoke.start_size = 3.0f * scale;
-    smoke.end_size = 10.0f * scale;
-    smoke.size_spread = 0.3f;
-    smoke.start_color = {0.12f, 0.11f, 0.1f, 0.85f};
-    smoke.end_color = {0.3f, 0.29f, 0.28f, 0.0f};
-    smoke.fade_in = 0.1f;
+    smoke.end_size = 11.0f * scale;
+    smoke.size_spread = 0.35f;
+    smoke.start_color = {0.1f, 0.095f, 0.09f, 0.85f};
+    smoke.end_color = {0.32f, 0.31f, 0.3f, 0.0f};
+    smoke.fade_in = 0.15f;
+    smoke.object().transform().set_local_rotation(engine::math::euler(-90.0f, 0.0f, 0.0f));
 
     if (auto clip = content.sound("explosion")) {
         auto& bang = effect.add_component<engine::AudioSource>();

@@ -270,6 +270,48 @@ TEST(Walker, AnyContactMovesItToTheNextPointAndTheLastLeadsBackToTheFirst) {
     EXPECT_EQ(indices, (std::vector<int>{0, 1, 0, 1}));
 }
 
+// The dealers' and the bombers' shared steering: a waypoint counts only
+// once steering is on, for a body tagged Enemy, in a volume tagged
+// WayPoints, and not within half a second of the last one counted.
+TEST(RouteSteering, CountsWaypointVolumesOnlyWhenSteeringAnEnemyAndHalfASecondApart) {
+    struct Case {
+        const char* what;
+        bool steering;
+        const char* body_tag;
+        const char* volume_tag;
+        double gap;  // seconds between entering the two volumes
+        int counted;
+    };
+    const Case cases[] = {
+        {"both counted", true, "Enemy", "WayPoints", 0.7, 2},
+        {"the second too soon", true, "Enemy", "WayPoints", 0.3, 1},
+        {"steering off", false, "Enemy", "WayPoints", 0.7, 0},
+        {"not an enemy", true, "pedestrian", "WayPoints", 0.7, 0},
+        {"not waypoints", true, "Enemy", "Untagged", 0.7, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Street street([&](engine::Scene& scene, Street&) {
+            Object& body = Street::body(scene, "Dealer", c.body_tag, 0.0f, -10.0f);
+            auto& route = body.add_component<DrugPlayer>();
+            route._b_meatingDone = c.steering;
+            for (int i = 0; i < 3; ++i) route.waypoint.push_back(Street::marker(scene, Vec3(0.0f, 0.0f, 100.0f)));
+            Street::volume(scene, 0.0f, c.volume_tag);
+            Street::volume(scene, 5.0f, c.volume_tag);
+        });
+        auto& route = *street.world.find_first<DrugPlayer>();
+        engine::Transform& body = route.object().transform();
+        street.runner.frame();
+        body.set_position(Vec3(0.0f, 0.0f, 0.0f));
+        street.runner.run_seconds(c.gap);
+        body.set_position(Vec3(0.0f, 0.0f, 5.0f));
+        street.runner.run_seconds(0.1);
+        EXPECT_EQ(route.currentIndex, c.counted);
+        EXPECT_EQ(street.log.count("Dealer this obj name"), static_cast<std::size_t>(c.counted));
+        EXPECT_EQ(street.log.contains("1 its currenr index"), c.counted > 0);
+    }
+}
+
 TEST(ScriptedVolumes, AVolumeScriptWithoutATriggerColliderIsReported) {
     Street street([](engine::Scene& scene, Street&) {
         scene.create_object("Goal").add_component<lvl9>();
@@ -740,6 +782,23 @@ TEST_F(City, OnlyTheBomberNamedForItSetsTheBombOff) {
         runner.run_seconds(0.2);
         EXPECT_EQ(failed(), c.blows);
     }
+}
+
+TEST_F(City, TheSecondBomberWalkingIntoTheBombBlowsItUpAndFailsTheMissionASecondAndAHalfLater) {
+    open(7);
+    auto bombers = group_of("bombers", "Bombers");
+    bombers.points = {at(0, 0), at(30, 0)};
+    bombers.routes = {{at(-40, 0), at(-80, 0)}, {at(30, -10), at(30, 0), at(30, 10)}};
+    build(bombers);
+    runner.frame();
+    ASSERT_GT(seconds_until([&] { return log.contains("phar do bomb"); }, 12.0), 0.0);
+    const double blast = now();
+    runner.frame();
+    EXPECT_EQ(world.find("CH FILE 2 Bobmer"), nullptr);
+    EXPECT_NE(world.find("CH FILE 1 Bobmer"), nullptr);
+    EXPECT_NE(world.find("Explosion 6(Clone)"), nullptr);
+    ASSERT_GT(seconds_until([&] { return failed(); }, 3.0), 0.0);
+    EXPECT_NEAR(now() - blast, 1.5, 0.05);
 }
 
 TEST_F(City, TheBlastIsTheSixthExplosionAtTheBombAndTheFKeyTriesItOut) {
