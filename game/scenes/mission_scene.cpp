@@ -253,9 +253,12 @@ MissionScene build_mission_scene(engine::Scene& scene, const SceneContent& conte
         describe_dinosaur_levels(menu);
     menu._go_fadepanel = mission._panelFade;
 
-    auto& custom = scene.create_object("LevelWiseCustomization", &managers).add_component<LevelWiseCustomization>();
-    custom._gunCustom = mission;
-    rig.behaviours = custom;
+    // The valley's levels 11 ... 15 have behaviours of their own; the city's missions do not.
+    if (of == campaign::valley) {
+        auto& custom = scene.create_object("LevelWiseCustomization", &managers).add_component<LevelWiseCustomization>();
+        custom._gunCustom = mission;
+        rig.behaviours = custom;
+    }
     return rig;
 }
 

@@ -28,6 +28,7 @@ struct MissionScene {
     engine::Handle<LevelManager> level_manager;
     engine::Handle<LevelSelector> selector;
     engine::Handle<buttonManager> menu;
+    // The valley's level behaviours; none in a city mission's scene.
     engine::Handle<LevelWiseCustomization> behaviours;
     engine::Handle<AutoType> briefing;
     PlayerRig player;
