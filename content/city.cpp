@@ -46,8 +46,9 @@ MeshWithLods levels_of(const Make& make, LodShares at) {
     return with_lods(levels, at);
 }
 
-// A building is big: it keeps its windows until it is small on screen.
-constexpr LodShares building_shares{0.12f, 0.035f, 0.0f};
+// A building is big: its windows turn to bands a street or two off, and
+// past the park it is a box; through the scope it keeps them all.
+constexpr LodShares building_shares{0.3f, 0.08f, 0.0f};
 constexpr LodShares car_shares{0.05f, 0.015f, 0.004f};
 constexpr LodShares furniture_shares{0.03f, 0.012f, 0.004f};
 
@@ -81,7 +82,7 @@ std::shared_ptr<const CityAssets> make_city_assets(std::uint32_t seed) {
                 a->building_meshes[i] = levels_of([&](int d) { return building_mesh(shapes[i], d); }, building_shares);
         }));
 
-    a->ground = city_ground_mesh(plan);
+    a->ground_tiles = city_ground_tiles(plan);
     a->park_ground = park_ground_mesh(plan);
     for (int v = 0; v < prop_variants; ++v) {
         a->tree_meshes[v] = prop_meshes(PropKind::broadleaf, derive_seed(seed, 100u + static_cast<std::uint32_t>(v)));
@@ -188,7 +189,9 @@ CityBuild place_city(engine::Scene& scene, engine::Object* parent, std::shared_p
     out.root = &root;
 
     engine::Object& ground = child(scene, root, "Street", Vec3(0.0f));
-    ground.add_component<engine::MeshRenderer>().mesh = a.ground;
+    for (std::size_t i = 0; i < a.ground_tiles.size(); ++i)
+        child(scene, ground, "StreetTile" + std::to_string(i), Vec3(0.0f)).add_component<engine::MeshRenderer>().mesh =
+            a.ground_tiles[i];
     // Under the whole district and far round it, its top at the street.
     box(ground, Vec3(800.0f, 1.0f, 800.0f), Vec3(0.0f, -1.0f, 0.0f));
     engine::Object& park = child(scene, ground, "ParkGround", Vec3(0.0f));

@@ -39,7 +39,7 @@ struct CityAssets {
     // building_meshes[building_mesh_of[i]] draws plan.buildings[i].
     std::vector<int> building_mesh_of;
     std::vector<MeshWithLods> building_meshes;
-    engine::MeshRef ground;
+    std::vector<engine::MeshRef> ground_tiles;
     engine::MeshRef park_ground;
     // Broadleaf trees, as the valley grows them.
     PropMeshes tree_meshes[prop_variants];

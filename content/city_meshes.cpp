@@ -263,63 +263,72 @@ engine::MeshRef building_mesh(const BuildingShape& s, int detail) {
 
 // --- the ground ----------------------------------------------------------------------
 
-engine::MeshRef city_ground_mesh(const CityPlan& plan) {
-    MeshBuilder b("CityGround");
+std::vector<engine::MeshRef> city_ground_tiles(const CityPlan& plan) {
     const Vec4 asphalt = rgb(64, 64, 66);
     const Vec4 pavement = rgb(150, 146, 138);
     const Vec4 kerb = rgb(176, 174, 168);
     const Vec4 paint = rgb(226, 224, 214);
-    // The road surface reaches far beyond the blocks, into the haze.
-    ground_quad(b, {-700.0f, -700.0f}, {700.0f, 700.0f}, 0.0f, asphalt);
+    std::vector<engine::MeshRef> tiles;
+    const float half_pitch = 0.5f * block_pitch;
     const float slab = 0.5f * block_size + sidewalk_width;
+    const float in = 0.5f * block_size;
+    const Vec2 park_c = 0.5f * (plan.park_min + plan.park_max);
+    const float cross_at = 0.5f * block_size + sidewalk_width + road_half_width;
     for (const CityBlock& block : plan.blocks) {
         const Vec2 c = block.center;
-        if (block.park) {
-            // Only the ring of sidewalk: the park's own ground is inside it.
-            const float in = 0.5f * block_size;
-            ground_quad(b, {c.x - slab, c.y - slab}, {c.x + slab, c.y - in}, 0.05f, pavement);
-            ground_quad(b, {c.x - slab, c.y + in}, {c.x + slab, c.y + slab}, 0.05f, pavement);
-            ground_quad(b, {c.x - slab, c.y - in}, {c.x - in, c.y + in}, 0.05f, pavement);
-            ground_quad(b, {c.x + in, c.y - in}, {c.x + slab, c.y + in}, 0.05f, pavement);
-        } else {
-            ground_quad(b, {c.x - slab, c.y - slab}, {c.x + slab, c.y + slab}, 0.05f, pavement);
-        }
+        MeshBuilder b("CityGround " + std::to_string(static_cast<int>(c.x)) + "," + std::to_string(static_cast<int>(c.y)));
+        // Half of each road round the block.
+        ground_quad(b, {c.x - half_pitch, c.y - half_pitch}, {c.x + half_pitch, c.y + half_pitch}, 0.0f, asphalt);
+        // The ring of sidewalk round the block; under the buildings and in
+        // their yards the street's own surface is enough, and drawing
+        // pavement there would only be painted over.
+        ground_quad(b, {c.x - slab, c.y - slab}, {c.x + slab, c.y - in}, 0.05f, pavement);
+        ground_quad(b, {c.x - slab, c.y + in}, {c.x + slab, c.y + slab}, 0.05f, pavement);
+        ground_quad(b, {c.x - slab, c.y - in}, {c.x - in, c.y + in}, 0.05f, pavement);
+        ground_quad(b, {c.x + in, c.y - in}, {c.x + slab, c.y + in}, 0.05f, pavement);
         // The kerbstones along the sidewalk's road edge.
         const float k = 0.25f;
         ground_quad(b, {c.x - slab, c.y - slab}, {c.x + slab, c.y - slab + k}, 0.06f, kerb);
         ground_quad(b, {c.x - slab, c.y + slab - k}, {c.x + slab, c.y + slab}, 0.06f, kerb);
         ground_quad(b, {c.x - slab, c.y - slab}, {c.x - slab + k, c.y + slab}, 0.06f, kerb);
         ground_quad(b, {c.x + slab - k, c.y - slab}, {c.x + slab, c.y + slab}, 0.06f, kerb);
+        // The dashed centre lines of the street north of it and the avenue
+        // east of it, between the crossings (each line is its southern or
+        // western tile's).
+        for (float s = -slab + 2.0f; s < slab - 3.0f; s += 6.0f) {
+            ground_quad(b, {c.x + s, c.y + half_pitch - 0.08f}, {c.x + s + 3.0f, c.y + half_pitch + 0.08f}, 0.03f, paint);
+            ground_quad(b, {c.x + half_pitch - 0.08f, c.y + s}, {c.x + half_pitch + 0.08f, c.y + s + 3.0f}, 0.03f, paint);
+        }
+        // Zebra crossings on the crossings round the park: a corner's are
+        // the tile's whose north-east corner it is.
+        for (const float sx : {-1.0f, 1.0f})
+            for (const float sz : {-1.0f, 1.0f}) {
+                const Vec2 corner{park_c.x + sx * cross_at, park_c.y + sz * cross_at};
+                if (std::abs(corner.x - (c.x + half_pitch)) > 1.0f || std::abs(corner.y - (c.y + half_pitch)) > 1.0f)
+                    continue;
+                const float za = corner.y - sz * (road_half_width + 1.8f);
+                for (float x = -road_half_width + 0.5f; x < road_half_width - 0.4f; x += 1.0f)
+                    ground_quad(b, {corner.x + x, za - 1.4f}, {corner.x + x + 0.5f, za + 1.4f}, 0.03f, paint);
+                const float xa = corner.x - sx * (road_half_width + 1.8f);
+                for (float z = -road_half_width + 0.5f; z < road_half_width - 0.4f; z += 1.0f)
+                    ground_quad(b, {xa - 1.4f, corner.y + z}, {xa + 1.4f, corner.y + z + 0.5f}, 0.03f, paint);
+            }
+        tiles.push_back(drawn_only(b));
     }
-    // Dashed centre lines between the crossings.
-    const float reach = 0.5f * block_size + sidewalk_width;
-    for (const float z : plan.streets)
-        for (const CityBlock& block : plan.blocks) {
-            if (std::abs(block.center.y - (z - 0.5f * block_pitch)) > 1.0f) continue;
-            for (float s = -reach + 2.0f; s < reach - 3.0f; s += 6.0f)
-                ground_quad(b, {block.center.x + s, z - 0.08f}, {block.center.x + s + 3.0f, z + 0.08f}, 0.03f, paint);
-        }
-    for (const float x : plan.avenues)
-        for (const CityBlock& block : plan.blocks) {
-            if (std::abs(block.center.x - (x - 0.5f * block_pitch)) > 1.0f) continue;
-            for (float s = -reach + 2.0f; s < reach - 3.0f; s += 6.0f)
-                ground_quad(b, {x - 0.08f, block.center.y + s}, {x + 0.08f, block.center.y + s + 3.0f}, 0.03f, paint);
-        }
-    // Zebra crossings on the four crossings round the park.
-    const Vec2 park_c = 0.5f * (plan.park_min + plan.park_max);
-    const float cross_at = 0.5f * block_size + sidewalk_width + road_half_width;
-    for (const float sx : {-1.0f, 1.0f})
-        for (const float sz : {-1.0f, 1.0f}) {
-            const Vec2 corner{park_c.x + sx * cross_at, park_c.y + sz * cross_at};
-            // Across the avenue, just inside the park's side of the crossing.
-            const float za = corner.y - sz * (road_half_width + 1.8f);
-            for (float x = -road_half_width + 0.5f; x < road_half_width - 0.4f; x += 1.0f)
-                ground_quad(b, {corner.x + x, za - 1.4f}, {corner.x + x + 0.5f, za + 1.4f}, 0.03f, paint);
-            const float xa = corner.x - sx * (road_half_width + 1.8f);
-            for (float z = -road_half_width + 0.5f; z < road_half_width - 0.4f; z += 1.0f)
-                ground_quad(b, {xa - 1.4f, corner.y + z}, {xa + 1.4f, corner.y + z + 0.5f}, 0.03f, paint);
-        }
-    return drawn_only(b);
+    // The road surface reaches far beyond the blocks, into the haze, in four strips.
+    const float reach = 700.0f;
+    const Vec2 lo = plan.min;
+    const Vec2 hi = plan.max;
+    const Vec2 strips[4][2] = {{{-reach, hi.y}, {reach, reach}},
+                               {{-reach, -reach}, {reach, lo.y}},
+                               {{hi.x, lo.y}, {reach, hi.y}},
+                               {{-reach, lo.y}, {lo.x, hi.y}}};
+    for (const auto& strip : strips) {
+        MeshBuilder b("CityGroundBeyond");
+        ground_quad(b, strip[0], strip[1], 0.0f, asphalt);
+        tiles.push_back(drawn_only(b));
+    }
+    return tiles;
 }
 
 engine::MeshRef park_ground_mesh(const CityPlan& plan) {

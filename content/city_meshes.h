@@ -14,6 +14,7 @@
 // gives it its paint; the glass and tyres stay dark under any paint.
 
 #include <cstdint>
+#include <vector>
 
 #include "content/city_plan.h"
 #include "engine/render/mesh.h"
@@ -40,10 +41,13 @@ struct BuildingShape {
 BuildingShape building_shape(const CityBuilding& building, std::uint32_t seed);
 engine::MeshRef building_mesh(const BuildingShape& shape, int detail);
 
-// The roads, sidewalks, kerbs, markings and crossings of the whole district
-// on a ground that reaches far past it into the haze; and the park's lawns,
-// paths and plaza. Both lie just above y = 0, where the ground's collider is.
-engine::MeshRef city_ground_mesh(const CityPlan& plan);
+// The roads, sidewalks, kerbs, markings and crossings, one tile per block
+// (the block's sidewalk and half of each road round it), then the ground
+// beyond the district that reaches far into the haze in four strips; and the
+// park's lawns, paths and plaza. All lie just above y = 0, where the
+// ground's collider is. Tiles apart let the renderer draw the near ground
+// before the far and the buildings before the ground behind them.
+std::vector<engine::MeshRef> city_ground_tiles(const CityPlan& plan);
 engine::MeshRef park_ground_mesh(const CityPlan& plan);
 
 enum class CarBody { saloon, hatchback, van };

@@ -209,9 +209,11 @@ std::vector<CityRow> make_table() {
                           {at(28.0f, 46.5f), at(3.0f, 30.0f), at(3.0f, 4.0f)}};
         r.groups = {bombers,
                     figures("Crowd", "civilian", "pedestrian", "humanoidIdle", 0.0f,
-                            {at(-5.0f, 4.5f), at(-3.0f, 3.6f), at(1.0f, 5.2f), at(5.5f, 4.0f)}),
-                    figures("Chatting", "civilian", "pedestrian", "idle", 180.0f, {at(-6.5f, 6.5f), at(6.0f, 6.8f)}),
-                    walkers("Strollers", "park_loop", 4)};
+                            {at(-5.0f, 4.5f), at(-3.0f, 3.6f), at(1.0f, 5.2f), at(5.5f, 4.0f), at(-6.5f, 1.5f),
+                             at(6.8f, 1.0f)}),
+                    figures("Chatting", "civilian", "pedestrian", "idle", 180.0f,
+                            {at(-6.5f, 6.5f), at(6.0f, 6.8f), at(4.0f, -5.5f)}),
+                    walkers("Strollers", "park_loop", 4), walkers("Passers", "park_sidewalk", 4)};
         rows.push_back(std::move(r));
     }
     // 8: three gunmen in the park among the fallen; the last one left turns on the sniper.

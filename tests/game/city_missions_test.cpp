@@ -171,6 +171,15 @@ TEST(CityRows, TextsTargetsAndRoutesHoldTogether) {
                 EXPECT_GT(glm::distance(a.at, b.at), 2.5f) << a.group << " and " << b.group << " meet at " << a.at.x
                                                            << ", " << a.at.z;
             }
+        // Whoever stands where the mission happens is in sight of the roof,
+        // head and shoulders over everything between (the escape zone lies
+        // out of sight at the district's edge, as a getaway should).
+        const Vec3 eye = plan.roof(row.roof)->position + Vec3(0.0f, 1.5f, 0.0f);
+        for (const game::CityActorGroup& g : row.groups) {
+            if (g.kind == "escape_zone") continue;
+            for (const Vec3& p : g.points)
+                EXPECT_TRUE(plan.line_of_sight(eye, p + Vec3(0.0f, 1.5f, 0.0f))) << g.name << " at " << p.x << ", " << p.z;
+        }
         for (const std::string& name : row.last_stand)
             EXPECT_TRUE(std::any_of(row.groups.begin(), row.groups.end(),
                                     [&](const game::CityActorGroup& g) { return g.name == name; }))
