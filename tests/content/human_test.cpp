@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -485,6 +487,37 @@ TEST_F(People, SameSeedSamePersonOtherSeedAnother) {
     }
     EXPECT_GT(tallest - shortest, 0.12f);
     EXPECT_GT(skins.size(), 10u);
+}
+
+}  // namespace
+
+namespace {
+
+// Far off, where a person is a few dozen pixels tall, people of one look draw
+// one of a few stand-ins, so that a crowd's far parts are drawn together;
+// nearer, every person is drawn from its own meshes.
+TEST_F(People, FarOffPeopleOfALookShareAFewStandInsAndNearerEachIsItsOwn) {
+    for (const HumanLook look : {HumanLook::civilian, HumanLook::criminal}) {
+        SCOPED_TRACE(std::string(content::human_display_name(look)));
+        std::set<const engine::Mesh*> near_meshes, far_meshes, other_look;
+        std::vector<content::HumanBuild> crowd;
+        for (std::uint32_t seed = 1; seed <= 12; ++seed) crowd.push_back(build(look, seed));
+        for (const content::HumanBuild& h : crowd) {
+            const auto* chest = engine::find_bone(*h.root, "Chest")->get_component<engine::MeshRenderer>();
+            near_meshes.insert(chest->mesh.get());
+            ASSERT_TRUE(chest->lods.back().mesh);
+            EXPECT_GT(chest->lods.back().mesh->triangle_count(), 4u);
+            far_meshes.insert(chest->lods.back().mesh.get());
+        }
+        EXPECT_EQ(near_meshes.size(), crowd.size());
+        EXPECT_LE(far_meshes.size(), 3u);
+        EXPECT_GE(far_meshes.size(), 2u) << "a crowd far off is not all one person";
+        // Another look's stand-ins are its own.
+        const content::HumanBuild officer = build(HumanLook::police, 1);
+        EXPECT_EQ(far_meshes.count(
+                      engine::find_bone(*officer.root, "Chest")->get_component<engine::MeshRenderer>()->lods.back().mesh.get()),
+                  0u);
+    }
 }
 
 }  // namespace
