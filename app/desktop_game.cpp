@@ -9,6 +9,8 @@
 #include "app/game_controls.h"
 #include "app/input_mapper.h"
 #include "app/memory.h"
+#include "app/platform_browser.h"
+#include "app/screen_presence.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal_backend.h"
 #include "engine/core/world.h"
@@ -51,8 +53,10 @@ float detail_of(GraphicsQuality quality) {
 int run_desktop(Window& window, const Options& options, StatsClock::time_point started) {
     FrameStats stats(started);
     // The game's own ads, drawn as overlays, and every analytics event kept in
-    // an outbox in the player's data folder until it can be forwarded.
+    // an outbox in the player's data folder until it can be forwarded; the
+    // store and privacy links open in the system's browser.
     engine::install_service<engine::HouseAds>();
+    engine::install_browser_opener(platform_browser());
     engine::install_service<engine::AnalyticsOutbox>(engine::player_data_folder() / "analytics.sqlite3");
     engine::World world;
     // The game's audio goes to the sound device; prepare_world keeps it.
@@ -77,6 +81,7 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
     // A screenshot run wants the same picture every time: fixed steps, no waiting for the screen.
     window.set_vsync(!taking_screenshot);
     InputMapper mapper;
+    ScreenPresence screen;
     std::optional<BriefingAutopilot> autopilot;
     if (options.zoom || options.outcome) autopilot.emplace(options.zoom.value_or(0), options.outcome);
     std::optional<ButtonPresser> presser;
@@ -101,8 +106,11 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
         mapper.set_blocked(ad_covers_game, world.input());
         LoopRequests requests;
         SDL_Event event;
-        while (SDL_PollEvent(&event))
+        while (SDL_PollEvent(&event)) {
             mapper.handle(event, world.input(), window.pixels_per_point(), window.drawable_size(), requests);
+            // The time away is no game time.
+            if (screen.after_event(world, requests)) last_tick = SDL_GetPerformanceCounter();
+        }
         if (requests.quit) break;
         if (requests.toggle_fullscreen) window.toggle_fullscreen();
         world.set_screen_size(window.drawable_size());
@@ -112,6 +120,7 @@ int run_desktop(Window& window, const Options& options, StatsClock::time_point s
             press_back(world);
         // A phone call or switching away pauses the mission; a screenshot run has no one to switch away.
         if (requests.focus_lost && !taking_screenshot) pause_running_mission(world);
+        screen.before_frame(world);
         if (autopilot) autopilot->before_frame(world);
         if (presser) presser->before_frame(world);
         if (shot) shot->before_frame(world);

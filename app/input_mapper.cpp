@@ -26,7 +26,9 @@ std::optional<engine::Key> game_key(SDL_Keycode key) {
             return engine::Key::v;
         case SDLK_LSHIFT:
             return engine::Key::left_shift;
+        // The phone's Back key is the game's Escape: the exit confirmation in the menus.
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
             return engine::Key::escape;
         default:
             return std::nullopt;
@@ -65,11 +67,21 @@ void InputMapper::handle(const SDL_Event& event, engine::Input& input, engine::V
     };
     switch (event.type) {
         case SDL_QUIT:
+        case SDL_APP_TERMINATING:
             requests.quit = true;
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            requests.left_screen = true;
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            requests.returned_to_screen = true;
+            break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                requests.focus_lost = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) requests.focus_lost = true;
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) requests.left_screen = true;
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) requests.returned_to_screen = true;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) requests.resized = true;
             break;
         case SDL_KEYDOWN:
@@ -83,8 +95,8 @@ void InputMapper::handle(const SDL_Event& event, engine::Input& input, engine::V
                 if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) requests.back = true;
             }
             if (key == SDLK_SPACE) input.set_button("Jump", down);
-            // Escape that closes a full-screen ad is the ad's, not the game's Back as well.
-            const bool taken_by_ad = blocked_ && down && key == SDLK_ESCAPE;
+            // A Back that closes a full-screen ad is the ad's, not the game's as well.
+            const bool taken_by_ad = blocked_ && down && (key == SDLK_ESCAPE || key == SDLK_AC_BACK);
             if (const auto k = game_key(key); k && !taken_by_ad) input.set_key(*k, down);
             break;
         }

@@ -3,8 +3,9 @@
 // becomes finger 0 while its left button is held, so a drag on the look pad
 // turns the view and a click presses the control under it, exactly as a tap
 // does (the interface does the hit test). The game's keys, the wheel and Space
-// ("Jump") go through; Escape is the phone's Back key. Window events that the
-// loop acts on come back as requests.
+// ("Jump") go through; the phone's Back key is Escape to the game. Window
+// events and the system's word that the game leaves the screen or comes back,
+// which the loop acts on, come back as requests.
 
 #include <map>
 
@@ -23,6 +24,10 @@ struct LoopRequests {
     bool resized = false;
     // A click or tap started this frame (closes a full-screen ad).
     bool pressed = false;
+    // The game left the screen (a phone sent it to the background, the
+    // desktop minimised its window), or came back to it.
+    bool left_screen = false;
+    bool returned_to_screen = false;
 };
 
 class InputMapper {

@@ -82,6 +82,50 @@ int run_headless(const app::Options& options) {
     return 0;
 }
 
+// The game as the options ask for it; returns the process's exit code.
+int run(const app::Options& options, app::StatsClock::time_point started) {
+    if (options.level > 0) playerUtilityStore::SetCurrentSelectedLevelNo(options.level);
+    // The level's sounds and valley are made on worker threads meanwhile the
+    // scene is built. Not before the window's libraries have started: they
+    // may fork a helper, and a fork while another thread holds a lock (of the
+    // allocator, say) can leave the child hanging and the game waiting on it.
+    // The front end selects the highest unlocked level when it opens, and shows its valley behind the menus.
+    const int first_level = options.scene == game::front_end_scene ? playerUtilityStore::GetUnlockedLevelNo()
+                                                                   : playerUtilityStore::GetCurrentSelectedLevelNo();
+    const bool city = options.scene.rfind("Level_", 0) == 0;
+    const auto start_background_work = [first_level, city] {
+        content::start_sound_synthesis(game::scene_sound_names());
+        // A city mission's district, or the level's valley.
+        if (city)
+            game::prefetch_city_district();
+        else
+            game::prefetch_level_valley(first_level);
+    };
+    if (options.headless) {
+        start_background_work();
+        return run_headless(options);
+    }
+
+    std::string why_not = "no DISPLAY or WAYLAND_DISPLAY";
+    std::unique_ptr<app::Window> window;
+    if (app::display_available())
+        window = app::Window::open("Dino Sniper", options.window_width, options.window_height, options.fullscreen,
+                                   why_not);
+    start_background_work();
+    if (!window) {
+        std::printf("No display found; running headless (%s)\n", why_not.c_str());
+        const int code = run_headless(options);
+        if (!options.screenshot.empty()) {
+            std::fprintf(stderr, "dino_sniper: a screenshot needs a display; %s was not written\n",
+                         options.screenshot.c_str());
+            return 1;
+        }
+        return code;
+    }
+    if (options.autoplay) return app::run_autoplay_capture(*window, options);
+    return app::run_desktop(*window, options, started);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,44 +141,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     app::limit_allocator_arenas();
-    if (options->level > 0) playerUtilityStore::SetCurrentSelectedLevelNo(options->level);
-    // The level's sounds and valley are made on worker threads meanwhile the
-    // scene is built. Not before the window's libraries have started: they
-    // may fork a helper, and a fork while another thread holds a lock (of the
-    // allocator, say) can leave the child hanging and the game waiting on it.
-    // The front end selects the highest unlocked level when it opens, and shows its valley behind the menus.
-    const int first_level = options->scene == game::front_end_scene ? playerUtilityStore::GetUnlockedLevelNo()
-                                                                   : playerUtilityStore::GetCurrentSelectedLevelNo();
-    const bool city = options->scene.rfind("Level_", 0) == 0;
-    const auto start_background_work = [first_level, city] {
-        content::start_sound_synthesis(game::scene_sound_names());
-        // A city mission's district, or the level's valley.
-        if (city)
-            game::prefetch_city_district();
-        else
-            game::prefetch_level_valley(first_level);
-    };
-    if (options->headless) {
-        start_background_work();
-        return run_headless(*options);
-    }
-
-    std::string why_not = "no DISPLAY or WAYLAND_DISPLAY";
-    std::unique_ptr<app::Window> window;
-    if (app::display_available())
-        window = app::Window::open("Dino Sniper", options->window_width, options->window_height, options->fullscreen,
-                                   why_not);
-    start_background_work();
-    if (!window) {
-        std::printf("No display found; running headless (%s)\n", why_not.c_str());
-        const int code = run_headless(*options);
-        if (!options->screenshot.empty()) {
-            std::fprintf(stderr, "dino_sniper: a screenshot needs a display; %s was not written\n",
-                         options->screenshot.c_str());
-            return 1;
-        }
-        return code;
-    }
-    if (options->autoplay) return app::run_autoplay_capture(*window, *options);
-    return app::run_desktop(*window, *options, started);
+    const int exit_code = run(*options, started);
+    // What the game changed is on disk before the process ends.
+    engine::prefs::flush();
+    return exit_code;
 }

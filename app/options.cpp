@@ -154,6 +154,11 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             return std::nullopt;
         }
     }
+    // Nothing is drawn headless, so there would be no picture to save.
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window; it cannot be taken with --headless";
+        return std::nullopt;
+    }
     if (o.level > 0 && !scene_given) o.scene = game::level_scene;
     if (o.city > 0) {
         if (scene_given || o.level > 0) {

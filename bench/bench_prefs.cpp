@@ -41,12 +41,28 @@ void fill(engine::PrefStore& store) {
     for (int i = 0; i < 40; ++i) store.set_int("key_" + std::to_string(i), i);
 }
 
-void BM_set_int_durable(benchmark::State& state) {
+// What a frame pays for a change: the write itself happens behind it.
+void BM_set_int(benchmark::State& state) {
     TempStore temp;
     auto store = engine::PrefStore::open(temp.file());
     fill(*store);
     int coins = 0;
     for (auto _ : state) store->set_int("totalcoins", ++coins);
+    store->flush();  // after the timed loop
+}
+BENCHMARK(BM_set_int)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+
+// A change until it is on disk (committed and synced), as on quitting.
+void BM_set_int_durable(benchmark::State& state) {
+    TempStore temp;
+    auto store = engine::PrefStore::open(temp.file());
+    fill(*store);
+    store->flush();
+    int coins = 0;
+    for (auto _ : state) {
+        store->set_int("totalcoins", ++coins);
+        store->flush();
+    }
 }
 BENCHMARK(BM_set_int_durable)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 

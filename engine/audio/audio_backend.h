@@ -40,6 +40,9 @@ public:
     virtual void set_position(VoiceId voice, Vec3 world_position) = 0;
 
     virtual void set_listener(Vec3 world_position, Quat world_rotation) = 0;
+    // The gain of everything the device sounds, 0 (silent) ... 1, heard at once,
+    // over each voice's own volume.
+    virtual void set_output_gain(float gain) = 0;
 
     // Plays `clip` once at the voice's place, pitch and volume times
     // `volume_scale`, over whatever else the voice plays.

@@ -46,6 +46,12 @@ void AudioSystem::set_group_volume(AudioGroup group, float volume) {
     group_volumes_[static_cast<std::size_t>(group)] = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioSystem::set_muted(bool muted) {
+    if (muted == muted_) return;
+    muted_ = muted;
+    backend_->set_output_gain(muted ? 0.0f : 1.0f);
+}
+
 void AudioSystem::render(World& /*world*/) {
     for (std::size_t i = 0; i < sources_.size(); ++i)
         if (AudioSource* s = sources_[i].get()) s->sync(*backend_);

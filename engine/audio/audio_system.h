@@ -33,6 +33,10 @@ public:
     float group_volume(AudioGroup group) const;
     // Clamped to 0...1; NaN is ignored.
     void set_group_volume(AudioGroup group, float volume);
+    // Silences the device at once, whatever plays, and brings the sound back
+    // as it was; the player's volumes stay as they are meanwhile.
+    void set_muted(bool muted);
+    bool muted() const { return muted_; }
 
     void render(World& world) override;
 
@@ -57,6 +61,7 @@ private:
     std::optional<ListenerPose> pushed_listener_;
     bool warned_several_listeners_ = false;
     std::array<float, 2> group_volumes_{1.0f, 1.0f};  // by AudioGroup
+    bool muted_ = false;
 };
 
 }  // namespace engine

@@ -329,6 +329,11 @@ void OpenAlBackend::set_listener(Vec3 world_position, Quat world_rotation) {
     }
 }
 
+void OpenAlBackend::set_output_gain(float gain) {
+    if (!device_) return;
+    alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
+
 void OpenAlBackend::play_one_shot(VoiceId voice, const std::shared_ptr<const AudioClip>& clip, float volume_scale) {
     if (!device_) return;
     Voice* v = device_->voice(voice);

@@ -44,6 +44,8 @@ public:
     void set_spatial_blend(VoiceId voice, float blend) override;
     void set_position(VoiceId voice, Vec3 world_position) override;
     void set_listener(Vec3 world_position, Quat world_rotation) override;
+    // The listener's gain, which scales every source of the context.
+    void set_output_gain(float gain) override;
     void play_one_shot(VoiceId voice, const std::shared_ptr<const AudioClip>& clip, float volume_scale) override;
 
 private:

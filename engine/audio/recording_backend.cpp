@@ -59,6 +59,8 @@ void RecordingBackend::set_listener(Vec3 world_position, Quat world_rotation) {
     call.rotation = world_rotation;
 }
 
+void RecordingBackend::set_output_gain(float gain) { record(AudioCallKind::set_output_gain, 0, gain); }
+
 void RecordingBackend::play_one_shot(VoiceId voice, const std::shared_ptr<const AudioClip>& clip, float volume_scale) {
     record(AudioCallKind::play_one_shot, voice, volume_scale).clip = clip ? clip->name : std::string();
 }

@@ -25,6 +25,7 @@ enum class AudioCallKind {
     set_spatial_blend,
     set_position,
     set_listener,
+    set_output_gain,
     play_one_shot,
 };
 
@@ -33,7 +34,7 @@ struct AudioCall {
     VoiceId voice = 0;
     // The clip's name for set_clip and play_one_shot, empty otherwise.
     std::string clip;
-    // The seconds, volume, pitch or blend the call carried; 1/0 for a loop flag.
+    // The seconds, volume, pitch, blend or gain the call carried; 1/0 for a loop flag.
     float value = 0.0f;
     Vec3 position{0.0f};
     Quat rotation = math::identity();
@@ -59,6 +60,7 @@ public:
     void set_spatial_blend(VoiceId voice, float blend) override;
     void set_position(VoiceId voice, Vec3 world_position) override;
     void set_listener(Vec3 world_position, Quat world_rotation) override;
+    void set_output_gain(float gain) override;
     void play_one_shot(VoiceId voice, const std::shared_ptr<const AudioClip>& clip, float volume_scale) override;
 
 private:

@@ -22,6 +22,7 @@ public:
     void set_spatial_blend(VoiceId, float) override {}
     void set_position(VoiceId, Vec3) override {}
     void set_listener(Vec3, Quat) override {}
+    void set_output_gain(float) override {}
     void play_one_shot(VoiceId, const std::shared_ptr<const AudioClip>&, float) override {}
 
 private:

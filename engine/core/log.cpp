@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -8,6 +9,14 @@
 namespace engine {
 namespace {
 LogCapture* g_capture = nullptr;
+
+// Lines may come from a worker (the preference store's writer): one at a time
+// into a capture and onto stderr. Never destroyed, so that a line written by
+// another static object's destructor at exit still finds it.
+std::mutex& write_mutex() {
+    static std::mutex* const mutex = new std::mutex;
+    return *mutex;
+}
 
 // How often each repeatable line has come, bounded so a stream of distinct
 // lines cannot grow it without end.
@@ -39,6 +48,7 @@ const char* prefix(LogLevel level) {
 }  // namespace
 
 void log::write(LogLevel level, std::string_view text, LogChannel channel) {
+    const std::lock_guard lock(write_mutex());
     if (g_capture) {
         g_capture->lines_.push_back({level, std::string(text), channel});
         if (!g_capture->echo_) return;
@@ -61,16 +71,50 @@ void log::write_repeatable(LogLevel level, std::string_view text) {
     else if (count - 1 >= 10 && is_power_of_ten(count - 1)) write(level, std::string(text) + " (repeated " + std::to_string(count - 1) + " times)");
 }
 
+std::string log::printable(std::string_view text, std::size_t max_bytes) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    const std::size_t shown = std::min(text.size(), max_bytes);
+    out.reserve(shown + 8);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c >= 0x20 && c < 0x7f) {
+                out += static_cast<char>(c);
+            } else {
+                out += "\\x";
+                out += hex[c >> 4];
+                out += hex[c & 0xf];
+            }
+        }
+    }
+    if (shown < text.size()) out += "...";
+    return out;
+}
+
 void log::info(std::string_view text) { write(LogLevel::info, text); }
 void log::warning(std::string_view text) { write(LogLevel::warning, text); }
 void log::error(std::string_view text) { write(LogLevel::error, text); }
 
-LogCapture::LogCapture(bool echo) : outer_(g_capture), echo_(echo) {
-    g_capture = this;
+LogCapture::LogCapture(bool echo) : echo_(echo) {
+    {
+        const std::lock_guard lock(write_mutex());
+        outer_ = g_capture;
+        g_capture = this;
+    }
     forget_repeats();
 }
 LogCapture::~LogCapture() {
-    g_capture = outer_;
+    {
+        const std::lock_guard lock(write_mutex());
+        g_capture = outer_;
+    }
     forget_repeats();
 }
 

@@ -33,6 +33,11 @@ void chatter(LogLevel level, std::string_view text);
 // For a line that may come again every frame: the first is written, the
 // repeats are counted and the count written at 10, 100, 1000, ... repeats.
 void write_repeatable(LogLevel level, std::string_view text);
+// Outside text (a settings file's line, a stored value) made safe to quote in
+// a line: backslash, quote and every byte outside printable ASCII escaped
+// (\n, \t, \x1b ...), and cut after `max_bytes` bytes with "...", so that
+// it cannot forge lines or drive the terminal the log is read on.
+std::string printable(std::string_view text, std::size_t max_bytes = 120);
 }  // namespace log
 
 // Records every line written while it lives. Captures nest: the innermost one

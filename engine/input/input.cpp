@@ -1,5 +1,7 @@
 #include "engine/input/input.h"
 
+#include <optional>
+
 namespace engine {
 
 const Touch* Input::find_touch(int finger_id) const {
@@ -33,26 +35,23 @@ bool Input::virtual_button_up(std::string_view name) const {
 
 void Input::put_finger(int finger_id, Vec2 position) {
     Finger& f = fingers_[finger_id];
-    f.position = position;
-    f.lifted = false;
-    f.canceled = false;
+    const bool down_as_fed = f.fed.empty() ? f.down : f.fed.back().kind == Feed::Kind::put;
+    // Moves in a row: only where the finger got to counts. Where it came down stays.
+    if (down_as_fed && !f.fed.empty() && f.fed.back().move)
+        f.fed.back().position = position;
+    else
+        f.fed.push_back({Feed::Kind::put, position, down_as_fed});
 }
 
 void Input::lift_finger(int finger_id) {
-    if (auto it = fingers_.find(finger_id); it != fingers_.end()) it->second.lifted = true;
+    if (auto it = fingers_.find(finger_id); it != fingers_.end()) it->second.fed.push_back({Feed::Kind::lift});
 }
 
 void Input::cancel_finger(int finger_id) {
-    if (auto it = fingers_.find(finger_id); it != fingers_.end()) it->second.canceled = true;
+    if (auto it = fingers_.find(finger_id); it != fingers_.end()) it->second.fed.push_back({Feed::Kind::cancel});
 }
 
-void Input::set_key(Key k, bool is_held) {
-    if (is_held) {
-        next_held_.insert(k);
-    } else {
-        next_held_.erase(k);
-    }
-}
+void Input::set_key(Key k, bool is_held) { key_feed_[k].push_back(is_held); }
 
 void Input::set_axis(std::string name, float value) { axes_[std::move(name)] = value; }
 void Input::add_axis(std::string name, float delta) { next_frame_axes_[std::move(name)] += delta; }
@@ -67,7 +66,8 @@ void Input::set_virtual_button_now(const std::string& name, bool is_held) {
 void Input::clear() {
     fingers_.clear();
     touches_.clear();
-    next_held_.clear();
+    key_feed_.clear();
+    for (const Key k : held_) key_feed_[k].push_back(false);
     axes_.clear();
     next_frame_axes_.clear();
     next_buttons_.clear();
@@ -76,7 +76,20 @@ void Input::clear() {
 
 void Input::begin_frame() {
     was_held_ = held_;
-    held_ = next_held_;
+    for (auto it = key_feed_.begin(); it != key_feed_.end();) {
+        // The first change of the key is this frame's; what follows waits for the next.
+        std::deque<bool>& feed = it->second;
+        const bool was = held_.contains(it->first);
+        while (!feed.empty() && feed.front() == was) feed.pop_front();
+        if (!feed.empty()) {
+            if (feed.front())
+                held_.insert(it->first);
+            else
+                held_.erase(it->first);
+            feed.pop_front();
+        }
+        it = feed.empty() ? key_feed_.erase(it) : std::next(it);
+    }
     frame_axes_ = std::move(next_frame_axes_);
     next_frame_axes_.clear();
     was_buttons_ = buttons_;
@@ -86,26 +99,37 @@ void Input::begin_frame() {
 
     touches_.clear();
     for (auto it = fingers_.begin(); it != fingers_.end();) {
-        Finger& f = it->second;
         Touch t;
         t.finger_id = it->first;
-        t.position = f.position;
-        t.delta_position = f.seen ? f.position - f.last_position : Vec2(0.0f);
-        if (f.canceled) {
-            t.phase = TouchPhase::canceled;
-        } else if (f.lifted) {
-            t.phase = TouchPhase::ended;
-        } else if (!f.seen) {
-            t.phase = TouchPhase::began;
-        } else {
-            t.phase = t.delta_position == Vec2(0.0f) ? TouchPhase::stationary : TouchPhase::moved;
-        }
-        touches_.push_back(t);
-        f.last_position = f.position;
-        f.seen = true;
+        if (read_finger(it->second, t)) touches_.push_back(t);
         // An ended or canceled touch is reported for one frame, then gone.
-        it = (f.lifted || f.canceled) ? fingers_.erase(it) : std::next(it);
+        const Finger& f = it->second;
+        it = !f.down && f.fed.empty() ? fingers_.erase(it) : std::next(it);
     }
+}
+
+bool Input::read_finger(Finger& f, Touch& touch) {
+    const bool was_down = f.down;
+    std::optional<TouchPhase> change;
+    while (!change && !f.fed.empty()) {
+        const Feed feed = f.fed.front();
+        f.fed.pop_front();
+        if (feed.kind == Feed::Kind::put) {
+            if (!feed.move) change = TouchPhase::began;
+            f.position = feed.position;
+            f.down = true;
+        } else if (f.down) {
+            change = feed.kind == Feed::Kind::lift ? TouchPhase::ended : TouchPhase::canceled;
+            f.down = false;
+        }
+    }
+    // A lift of a finger that is not down has nothing to report.
+    if (!was_down && !change) return false;
+    touch.position = f.position;
+    touch.delta_position = was_down ? f.position - f.last_position : Vec2(0.0f);
+    touch.phase = change.value_or(touch.delta_position == Vec2(0.0f) ? TouchPhase::stationary : TouchPhase::moved);
+    f.last_position = f.position;
+    return true;
 }
 
 }  // namespace engine

@@ -3,7 +3,17 @@
 // virtual buttons of on-screen controls. The desktop loop, the headless runner
 // and tests feed it between frames; begin_frame() turns what was fed into this
 // frame's state (pressed this frame, released this frame, touch phases).
+//
+// A frame reports each finger once, with at most one change of contact: a
+// finger that went down and up again between two frames (a quick click, a
+// tap on a slow phone) is reported began in one frame and ended in the next,
+// so a control sees both; what was fed after the change waits its turn. A
+// touch begins where the finger came down; moves between two changes add up
+// to one. Keys likewise: one pressed and
+// released between two frames (a phone's Back gesture) reads pressed in one
+// frame and released in the next.
 
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -71,20 +81,28 @@ public:
     void begin_frame();
 
 private:
+    // What was fed for a finger since the frame last read it, oldest first.
+    struct Feed {
+        enum class Kind { put, lift, cancel } kind;
+        Vec2 position{0.0f};
+        bool move = false;  // a put of a finger already down
+    };
     struct Finger {
         Vec2 position{0.0f};
         Vec2 last_position{0.0f};
-        bool seen = false;  // reported in an earlier frame
-        bool lifted = false;
-        bool canceled = false;
+        bool down = false;  // touching as of the last frame
+        std::deque<Feed> fed;
     };
+    // This frame's touch of a finger from what was fed; false when it has none.
+    static bool read_finger(Finger& f, Touch& touch);
     static bool held(const std::map<std::string, bool, std::less<>>& m, std::string_view name);
 
     std::vector<Touch> touches_;
     std::map<int, Finger> fingers_;
     std::unordered_set<Key> held_;
     std::unordered_set<Key> was_held_;
-    std::unordered_set<Key> next_held_;
+    // Held or not, as fed since the last frame, oldest first.
+    std::unordered_map<Key, std::deque<bool>> key_feed_;
     std::map<std::string, float, std::less<>> axes_;
     std::map<std::string, float, std::less<>> frame_axes_;
     std::map<std::string, float, std::less<>> next_frame_axes_;

@@ -29,6 +29,11 @@ PrefStore& store() {
 
 void install(std::unique_ptr<PrefStore> store) { exchange(std::move(store)); }
 
+bool flush() {
+    std::lock_guard lock(current_mutex());
+    return !current() || current()->flush();
+}
+
 std::unique_ptr<PrefStore> exchange(std::unique_ptr<PrefStore> store) {
     std::lock_guard lock(current_mutex());
     current().swap(store);

@@ -15,5 +15,10 @@ PrefStore& store();
 void install(std::unique_ptr<PrefStore> store);
 // Replaces the current store and hands the previous one (possibly none) back.
 std::unique_ptr<PrefStore> exchange(std::unique_ptr<PrefStore> store);
+// Writes every change made to the installed store to disk and waits for it;
+// true when all of them are there (and when no store is open yet). The app
+// calls it when it quits and when it is sent to the background, where the
+// system may stop it without another word.
+bool flush();
 
 }  // namespace engine::prefs

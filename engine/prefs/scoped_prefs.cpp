@@ -4,11 +4,12 @@
 
 namespace engine {
 
-ScopedPrefs::ScopedPrefs() {
-    auto fresh = PrefStore::open_in_memory();
-    store_ = fresh.get();
-    previous_ = prefs::exchange(std::move(fresh));
-}
+ScopedPrefs::ScopedPrefs() : ScopedPrefs(PrefStore::open_in_memory()) {}
+
+ScopedPrefs::ScopedPrefs(const std::filesystem::path& file) : ScopedPrefs(PrefStore::open(file)) {}
+
+ScopedPrefs::ScopedPrefs(std::unique_ptr<PrefStore> store)
+    : store_(store.get()), previous_(prefs::exchange(std::move(store))) {}
 
 ScopedPrefs::~ScopedPrefs() { prefs::install(std::move(previous_)); }
 

@@ -65,9 +65,23 @@ std::optional<Vec2> UiDriver::press_point(std::string_view action, std::string_v
     return point;
 }
 
+void UiDriver::put_finger(int id, Vec2 screen_point) {
+    if (route_)
+        route_->put(id, screen_point);
+    else
+        runner_.input().put_finger(id, screen_point);
+}
+
+void UiDriver::lift_finger(int id) {
+    if (route_)
+        route_->lift(id);
+    else
+        runner_.input().lift_finger(id);
+}
+
 void UiDriver::lift_after_frame() {
     runner_.frame();
-    runner_.input().lift_finger(finger_id);
+    lift_finger(finger_id);
     runner_.frame();
 }
 
@@ -75,7 +89,7 @@ bool UiDriver::tap(std::string_view object_name) {
     bool lands_on_it = false;
     const std::optional<Vec2> point = press_point("tap", object_name, Vec2(0.0f), lands_on_it);
     if (!point) return false;
-    runner_.input().put_finger(finger_id, *point);
+    put_finger(finger_id, *point);
     lift_after_frame();
     return lands_on_it;
 }
@@ -85,11 +99,11 @@ void UiDriver::drag(std::string_view object_name, Vec2 from_offset, Vec2 to_offs
     const std::optional<Vec2> start = press_point("drag", object_name, from_offset, lands_on_it);
     if (!start) return;
     const Vec2 end = *start - from_offset + to_offset;
-    runner_.input().put_finger(finger_id, *start);
+    put_finger(finger_id, *start);
     for (int i = 1; i <= frames; ++i) {
         runner_.frame();
         const float t = static_cast<float>(i) / static_cast<float>(frames);
-        runner_.input().put_finger(finger_id, *start + (end - *start) * t);
+        put_finger(finger_id, *start + (end - *start) * t);
     }
     lift_after_frame();
 }
@@ -98,7 +112,7 @@ void UiDriver::hold(std::string_view object_name, int frames) {
     bool lands_on_it = false;
     const std::optional<Vec2> point = press_point("hold", object_name, Vec2(0.0f), lands_on_it);
     if (!point) return;
-    runner_.input().put_finger(finger_id, *point);
+    put_finger(finger_id, *point);
     for (int i = 1; i < frames; ++i) runner_.frame();
     lift_after_frame();
 }

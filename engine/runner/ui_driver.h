@@ -2,7 +2,8 @@
 // Presses the interface by name as a finger would, for tests and the autoplay
 // bot: it puts finger 0 at a control's screen centre and runs the frames
 // through the headless runner, so a covered, inactive or missing control is
-// not pressed. Adds a UiSystem to the world if it has none.
+// not pressed. Adds a UiSystem to the world if it has none. Its fingers, and
+// the bot's, go straight into the world's input, or through a FingerRoute.
 
 #include <optional>
 #include <string_view>
@@ -15,6 +16,16 @@ class HeadlessRunner;
 class UiSystem;
 class Object;
 
+// Another way for the driver's fingers into the world: a test of a
+// platform's own touch path sends them through that platform's events.
+class FingerRoute {
+public:
+    virtual ~FingerRoute() = default;
+    // Down at, or moved to, a screen point (pixels from the top left, y down).
+    virtual void put(int finger_id, Vec2 screen_point) = 0;
+    virtual void lift(int finger_id) = 0;
+};
+
 class UiDriver {
 public:
     static constexpr int finger_id = 0;
@@ -23,6 +34,13 @@ public:
 
     HeadlessRunner& runner() const { return runner_; }
     UiSystem& ui() const { return ui_; }
+
+    // The fingers from now on go through `route` (kept, not owned), or
+    // straight into the input again when it is nullptr.
+    void route_fingers(FingerRoute* route) { route_ = route; }
+    // A finger down at (or moved to) a screen point, or lifted, before the next frame.
+    void put_finger(int finger_id, Vec2 screen_point);
+    void lift_finger(int finger_id);
 
     // Screen centre of the first active object of that name that has a Widget.
     std::optional<Vec2> center_of(std::string_view object_name) const;
@@ -47,6 +65,7 @@ private:
 
     HeadlessRunner& runner_;
     UiSystem& ui_;
+    FingerRoute* route_ = nullptr;
 };
 
 }  // namespace engine

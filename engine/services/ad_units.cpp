@@ -34,7 +34,8 @@ AdUnits ad_units_from(const Settings& settings, AdUnits defaults, std::string_vi
         const auto known =
             std::find_if(unit_keys.begin(), unit_keys.end(), [&key = key](const UnitKey& k) { return k.key == key; });
         if (known == unit_keys.end()) {
-            log::warning("ad units: unknown key \"" + key + "\" in " + std::string(source) + "; ignored");
+            log::warning("ad units: unknown key \"" + log::printable(key) + "\" in " + std::string(source) +
+                         "; ignored");
             continue;
         }
         units.*(known->field) = value;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <exception>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -16,9 +17,16 @@ namespace {
 
 using sqlite::Statement;
 
+// Marks the file as an outbox, so that another program's SQLite file (the
+// preference store, say) is never taken for one and written into. The number
+// is repeated in schema_sql, as a pragma takes no parameter.
+constexpr std::int64_t outbox_application_id = 1146310209;  // "DSNA"
+
 // The value column has no declared type on purpose: any declared type would
 // give it an affinity that turns a text value such as "3" into a number.
 constexpr const char* schema_sql = R"sql(
+BEGIN IMMEDIATE;
+PRAGMA application_id = 1146310209;
 CREATE TABLE IF NOT EXISTS events (
     sequence     INTEGER PRIMARY KEY AUTOINCREMENT,
     timestamp_ms INTEGER NOT NULL,
@@ -32,6 +40,27 @@ CREATE TABLE IF NOT EXISTS event_params (
     value,
     PRIMARY KEY (sequence, position)
 );
+COMMIT;
+)sql";
+
+// What an outbox holds besides its own two tables: SQLite's own for
+// AUTOINCREMENT and the index of the parameters' key.
+constexpr const char* foreign_objects_sql =
+    "SELECT count(*) FROM sqlite_schema WHERE name NOT IN"
+    " ('events', 'event_params', 'sqlite_sequence', 'sqlite_autoindex_event_params_1')";
+
+// The waiting events numbered 1, 2, 3 ... in their order, their parameters
+// with them, and the numbering going on from there. Through negative numbers,
+// so that no new number meets an old one on the way.
+constexpr const char* renumber_sql = R"sql(
+CREATE TEMP TABLE renumbered AS
+    SELECT sequence AS old, row_number() OVER (ORDER BY sequence) AS new FROM events;
+UPDATE event_params SET sequence = -(SELECT new FROM renumbered WHERE old = event_params.sequence);
+UPDATE event_params SET sequence = -sequence;
+UPDATE events SET sequence = -(SELECT new FROM renumbered WHERE old = events.sequence);
+UPDATE events SET sequence = -sequence;
+UPDATE sqlite_sequence SET seq = (SELECT count(*) FROM events) WHERE name = 'events';
+DROP TABLE renumbered;
 )sql";
 
 constexpr const char* select_pending_sql =
@@ -59,8 +88,11 @@ bool prepare(sqlite3* db, const char* sql, Statement& statement, std::string& er
     return false;
 }
 
+// sqlite3_bind_text treats a null pointer as SQL NULL, and an empty
+// string_view may carry one: an empty name is still a name.
 int bind_text(sqlite3_stmt* statement, int index, std::string_view text) {
-    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT,
+                               SQLITE_UTF8);
 }
 
 int bind_value(sqlite3_stmt* statement, int index, const AnalyticsValue& value) {
@@ -92,11 +124,23 @@ struct AnalyticsOutbox::Database {
     Statement delete_params;
     Statement delete_events;
 
-    // On failure `error` says why, and `broken` whether the fault is in the
-    // file's content (as opposed to a lock, a permission or a missing folder).
-    static std::unique_ptr<Database> open(const std::filesystem::path& file, std::string& error, bool& broken) {
+    // Why a file could not be opened as an outbox.
+    enum class Fault {
+        none,
+        broken,   // its content is damaged: not a database, corrupt, a table of another shape
+        foreign,  // a sound database of another program's
+        trouble   // a lock, a permission, a missing folder
+    };
+
+    // On failure `error` says why and `fault` what kind of failure it is.
+    static std::unique_ptr<Database> open(const std::filesystem::path& file, std::string& error, Fault& fault) {
         auto db = std::make_unique<Database>();
-        broken = false;
+        fault = Fault::trouble;
+        bool broken = false;
+        const auto failed = [&]() -> std::unique_ptr<Database> {
+            if (broken) fault = Fault::broken;
+            return nullptr;
+        };
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         db->connection.reset(raw);
@@ -105,16 +149,29 @@ struct AnalyticsOutbox::Database {
             return nullptr;
         }
         sqlite3* c = raw;
+        // Only read until the file is known to be an outbox (or blank):
+        // another program's database is left exactly as it is.
+        if (!db->intact(error, broken)) return failed();
+        bool foreign = false;
+        if (!db->ours(error, broken, foreign)) {
+            if (foreign) fault = Fault::foreign;
+            return failed();
+        }
         // Analytics can lose the last events of a power cut, but a frame must
         // never wait for the disk: write-ahead log without a sync per commit.
         // The busy timeout stays 0 so a lock held elsewhere fails at once.
         if (!exec(c, "PRAGMA journal_mode = WAL", error) || !exec(c, "PRAGMA synchronous = NORMAL", error)) {
             broken = content_fault(sqlite3_errcode(c));
-            return nullptr;
+            return failed();
         }
-        if (!db->intact(error, broken)) return nullptr;
-        if (!exec(c, schema_sql, error) ||
-            !prepare(c, "INSERT INTO events (timestamp_ms, kind, name) VALUES (?1, ?2, ?3)", db->insert_event, error) ||
+        if (!exec(c, schema_sql, error)) {
+            const int code = sqlite3_errcode(c);
+            std::string ignored;
+            exec(c, "ROLLBACK", ignored);
+            broken = code == SQLITE_ERROR || content_fault(code);
+            return failed();
+        }
+        if (!prepare(c, "INSERT INTO events (timestamp_ms, kind, name) VALUES (?1, ?2, ?3)", db->insert_event, error) ||
             !prepare(c, "INSERT INTO event_params (sequence, position, name, value) VALUES (?1, ?2, ?3, ?4)",
                      db->insert_param, error) ||
             !prepare(c, select_pending_sql, db->select_pending, error) ||
@@ -123,9 +180,31 @@ struct AnalyticsOutbox::Database {
             // A plain error here is a table of another shape under our names.
             const int code = sqlite3_errcode(c);
             broken = code == SQLITE_ERROR || content_fault(code);
-            return nullptr;
+            return failed();
         }
+        fault = Fault::none;
         return db;
+    }
+
+    // An outbox, a blank file, or an outbox of a build that did not mark its
+    // files yet (only its own tables, no application id).
+    bool ours(std::string& error, bool& broken, bool& foreign) {
+        sqlite3* c = connection.get();
+        Statement id_query, foreign_query;
+        if (!prepare(c, "PRAGMA application_id", id_query, error) || sqlite3_step(id_query.get()) != SQLITE_ROW ||
+            !prepare(c, foreign_objects_sql, foreign_query, error) ||
+            sqlite3_step(foreign_query.get()) != SQLITE_ROW) {
+            error = sqlite3_errmsg(c);
+            broken = content_fault(sqlite3_errcode(c));
+            return false;
+        }
+        const std::int64_t id = sqlite3_column_int64(id_query.get(), 0);
+        const std::int64_t others = sqlite3_column_int64(foreign_query.get(), 0);
+        if (id == outbox_application_id || (id == 0 && others == 0)) return true;
+        error = id != 0 ? "not an analytics outbox (application id " + std::to_string(id) + ")"
+                        : "not an analytics outbox (it holds tables of its own)";
+        foreign = true;
+        return false;
     }
 
     // A failed quick check names its first complaint in the row's text.
@@ -144,14 +223,43 @@ struct AnalyticsOutbox::Database {
         return false;
     }
 
-    // The whole event or nothing of it.
+    // The whole event or nothing of it. When the numbers have run out at the
+    // top of 64 bits (only a damaged or edited file gets there), the waiting
+    // events are numbered afresh and the event is written after them.
     bool write_event(std::int64_t timestamp_ms, AnalyticsKind kind, std::string_view name,
                      const AnalyticsParams& params, std::string& error) {
+        if (try_write_event(timestamp_ms, kind, name, params, error)) return true;
+        if (!sequence_exhausted()) return false;
+        if (!renumber(error)) return false;
+        log::warning("analytics outbox: the event numbers ran out; the waiting events are numbered afresh from 1");
+        return try_write_event(timestamp_ms, kind, name, params, error);
+    }
+
+    bool try_write_event(std::int64_t timestamp_ms, AnalyticsKind kind, std::string_view name,
+                         const AnalyticsParams& params, std::string& error) {
         sqlite3* c = connection.get();
         if (!exec(c, "BEGIN IMMEDIATE", error)) return false;
         if (insert(timestamp_ms, kind, name, params, error) && exec(c, "COMMIT", error)) return true;
         std::string ignored;
         exec(c, "ROLLBACK", ignored);
+        return false;
+    }
+
+    bool sequence_exhausted() {
+        Statement query;
+        std::string ignored;
+        return prepare(connection.get(), "SELECT seq FROM sqlite_sequence WHERE name = 'events'", query, ignored) &&
+               sqlite3_step(query.get()) == SQLITE_ROW &&
+               sqlite3_column_int64(query.get(), 0) == std::numeric_limits<sqlite3_int64>::max();
+    }
+
+    bool renumber(std::string& error) {
+        sqlite3* c = connection.get();
+        if (!exec(c, "BEGIN IMMEDIATE", error)) return false;
+        if (exec(c, renumber_sql, error) && exec(c, "COMMIT", error)) return true;
+        std::string ignored;
+        exec(c, "ROLLBACK", ignored);
+        exec(c, "DROP TABLE IF EXISTS temp.renumbered", ignored);
         return false;
     }
 
@@ -238,9 +346,14 @@ AnalyticsOutbox::AnalyticsOutbox(std::filesystem::path file, Clock clock)
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
 
     std::string error;
-    bool broken = false;
-    db_ = Database::open(file_, error, broken);
-    if (!db_ && broken) {
+    Database::Fault fault = Database::Fault::none;
+    db_ = Database::open(file_, error, fault);
+    if (fault == Database::Fault::foreign) {
+        log::error("analytics outbox: " + file_.string() + " is " + error +
+                   "; it is left as it is and analytics events will be dropped");
+        return;
+    }
+    if (!db_ && fault == Database::Fault::broken) {
         std::error_code move_error;
         const std::filesystem::path aside = move_aside(file_, std::chrono::system_clock::now(), move_error);
         if (aside.empty()) {
@@ -250,7 +363,7 @@ AnalyticsOutbox::AnalyticsOutbox(std::filesystem::path file, Clock clock)
         }
         log::warning("analytics outbox: cannot read " + file_.string() + " (" + error + "); moved it to " +
                      aside.string() + " and started a fresh outbox");
-        db_ = Database::open(file_, error, broken);
+        db_ = Database::open(file_, error, fault);
     }
     if (!db_)
         log::error("analytics outbox: cannot open " + file_.string() + " (" + error +

@@ -19,7 +19,10 @@
 namespace engine {
 
 struct OutboxEvent {
-    std::int64_t sequence;      // rises with every event and is never reused
+    // Rises with every event. Only if the numbers run out at the top of 64 bits
+    // (no game gets there; a damaged or edited file may) are the waiting
+    // events numbered afresh from 1, with a warning, and the count goes on.
+    std::int64_t sequence;
     std::int64_t timestamp_ms;  // when it was sent, in milliseconds since the Unix epoch
     AnalyticsKind kind;
     std::string name;
@@ -34,7 +37,9 @@ public:
     static std::int64_t wall_clock_ms();
 
     // A file that exists but cannot be read as an outbox is moved aside (kept,
-    // never deleted), reported, and replaced by a fresh one.
+    // never deleted), reported, and replaced by a fresh one. A sound SQLite
+    // file of another program's (not marked as an outbox, holding tables of
+    // its own) is left exactly as it is, and events are dropped.
     explicit AnalyticsOutbox(std::filesystem::path file, Clock clock = wall_clock_ms);
     ~AnalyticsOutbox() override;
     AnalyticsOutbox(const AnalyticsOutbox&) = delete;

@@ -19,15 +19,14 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
            });
 }
 
-// Control characters would garble the log line that reports a refused address.
-std::string printable(std::string_view text) {
+}  // namespace
+
+std::string printable_address(std::string_view text) {
     std::string out(text);
     std::replace_if(
         out.begin(), out.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) != 0; }, '?');
     return out;
 }
-
-}  // namespace
 
 std::string web_address_problem(std::string_view url) {
     std::string_view rest;
@@ -53,7 +52,7 @@ DesktopBrowser::~DesktopBrowser() { reap_finished(); }
 bool DesktopBrowser::open(std::string_view url) {
     reap_finished();
     if (const std::string problem = web_address_problem(url); !problem.empty()) {
-        log::warning("browser: not opening \"" + printable(url) + "\": " + problem);
+        log::warning("browser: not opening \"" + printable_address(url) + "\": " + problem);
         return false;
     }
     std::vector<std::string> command = browser_command(url);

@@ -17,6 +17,10 @@ namespace engine {
 // otherwise why it is not.
 std::string web_address_problem(std::string_view url);
 
+// `text` with its control characters as '?', fit for the log line that
+// reports a refused address.
+std::string printable_address(std::string_view text);
+
 // The program and its arguments that open `url`: the address is one element.
 std::vector<std::string> browser_command(std::string_view url);
 

@@ -9,6 +9,7 @@
 // first non-blank character is '#' are skipped; the first '=' splits the line,
 // so a value may itself contain '='; a later line for the same key wins.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,9 +21,15 @@ namespace engine {
 
 using Settings = std::map<std::string, std::string, std::less<>>;
 
-// A line that is not a setting is logged with `source` and its line number and skipped.
+// Far more than any settings file of the game needs.
+inline constexpr std::size_t settings_file_limit = 64 * 1024;
+
+// A line that is not a setting is logged with `source`, its line number and
+// its text (escaped, cut short) and skipped.
 Settings parse_settings(std::string_view text, std::string_view source);
-// Nothing (and a logged warning) when the file cannot be read.
+// Nothing (and a logged warning) when the file cannot be read, is not a
+// regular file (a FIFO, a device, a link to one) or is larger than
+// settings_file_limit.
 std::optional<Settings> read_settings_file(const std::filesystem::path& file);
 
 }  // namespace engine

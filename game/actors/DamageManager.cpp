@@ -80,8 +80,7 @@ void DamageManager::Dead(std::int32_t suffix) {
                 const int pick = random().range(0, static_cast<int>(hitsound.size()));
                 voice->play_one_shot(hitsound[static_cast<std::size_t>(pick)]);
             }
-            const int total = playerUtilityStore::GetTotalNoOfEnimiesKilled() + 1;
-            playerUtilityStore::SetTotalNoOfEnimiesKilled(total);
+            const int total = playerUtilityStore::AddTotalNoOfEnimiesKilled(1);
             engine::log::chatter(engine::LogLevel::info, "This much killed : " + std::to_string(total));
             _gunCustom->SetNoOfEnimiesKilledThisLevel(_gunCustom->EnimiesKilledThisLevel + 1);
             if (_levelManager && _levelManager->_i_CurrentLevelNo == bomber_level && !_b_levelNiveOnceRun) {

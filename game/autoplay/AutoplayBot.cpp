@@ -148,16 +148,16 @@ void AutoplayBot::hold_breath(bool hold) {
     if (hold) {
         const auto at = ui_.center_of(game::names::hold_breath_button);
         if (!at) return;
-        ui_.runner().input().put_finger(breath_finger, *at);
+        ui_.put_finger(breath_finger, *at);
     } else {
-        ui_.runner().input().lift_finger(breath_finger);
+        ui_.lift_finger(breath_finger);
     }
     breath_held_ = hold;
 }
 
 void AutoplayBot::lift() {
     if (!finger_down_) return;
-    ui_.runner().input().lift_finger(finger);
+    ui_.lift_finger(finger);
     ui_.runner().frame();
     finger_down_ = false;
 }
@@ -277,11 +277,9 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
                         clear = struck->object().tag() != "pedestrian" ||
                                 struck == target->get_component_in_parent<DamageManager>();
             }
-            if (clear && steady_course && ++steady >= 3) {
-                // The thumb leaves the pad: the view holds still for the shot.
-                lift();
-                return true;
-            }
+            // The thumb rests on the pad: a finger that stands still turns
+            // nothing, and it comes off once the shot is away.
+            if (clear && steady_course && ++steady >= 3) return true;
         } else {
             steady = 0;
         }
@@ -293,12 +291,12 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
         if (!finger_down_ || glm::length(finger_ + step - *pad) > 150.0f) {
             lift();
             finger_ = *pad;
-            ui_.runner().input().put_finger(finger, finger_);
+            ui_.put_finger(finger, finger_);
             ui_.runner().frame();
             finger_down_ = true;
         }
         finger_ += step;
-        ui_.runner().input().put_finger(finger, finger_);
+        ui_.put_finger(finger, finger_);
         ui_.runner().frame();
     }
     lift();
@@ -308,7 +306,9 @@ bool AutoplayBot::aim_at(const engine::Object& zone, int max_frames) {
 
 bool AutoplayBot::fire() {
     const bool fired = ui_.tap(game::names::shoot_button);
+    // The thumbs come off BREATH and the look pad once the shot is away.
     hold_breath(false);
+    lift();
     return fired;
 }
 

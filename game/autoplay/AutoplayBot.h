@@ -4,7 +4,8 @@
 // highest zoom, drags the look pad until the cross hairs lead the target by
 // the bullet's flight (its drop, the wind and the animal's own motion), and
 // presses fire, never with a wrong animal on the bullet's path, holding its
-// breath for the last of the way in. On levels
+// breath for the last of the way in: one thumb on the look pad, one on
+// BREATH and one on FIRE at once. On levels
 // where a body shot cannot kill it takes the head. Tests and the headless
 // play mode use it.
 

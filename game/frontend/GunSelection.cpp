@@ -92,9 +92,13 @@ void GunSelection::BuyGunOfThisID() {
         _go_OutOfMoneyPanel->set_active(true);
         return;
     }
-    playerUtilityStore::SetTotalCoinsYouHave(coins - price);
+    {
+        // Paid and owned together, or neither.
+        const playerUtilityStore::Transaction purchase;
+        playerUtilityStore::AddTotalCoinsYouHave(-price);
+        rifle_ownership::set_owned(i_CurrentGunID);
+    }
     _bm->UpdateTotalCoins();
-    rifle_ownership::set_owned(i_CurrentGunID);
     engine::log::info("purchasing this id : " + std::to_string(i_CurrentGunID));
     BuyEquipedButtontoggledAccordingly();
 }

@@ -380,20 +380,24 @@ void gunCustom::OpenLevelCompletedScreen() {
     ShowOnlyPanel(_panellevelcomplete);
     _soundManager->S_StopGamePlayBG();
     _txtWinAmountText->text = std::to_string(_i_WinAmount);
-    playerUtilityStore::SetTotalCoinsYouHave(playerUtilityStore::GetTotalCoinsYouHave() + _i_WinAmount);
     const int level = CurrentLevel();
     // The city's missions unlock the city's next one; the valley's hunts are left as they are.
     const campaign played = _levelManager->_campaign;
-    if (_missionStars)
-        _missionStars->ShowAndKeep(level,
-                                   {EnimiesKilledThisLevel, BulletsFired(), _i_HeadShotKills, _f_timeLeftAtTarget,
-                                    _f_ThisLevelgivenTime},
-                                   played);
-    analytics_events::level_completed(level);
-    if (level >= playerUtilityStore::GetUnlockedLevelNo(played)) {
-        if (level != campaign_levels(played)) playerUtilityStore::SetUnlockedLevelNo(played, level + 1);
-        _buttonManager->calculateLockedAndUnlockedScene();
+    const bool newest = level >= playerUtilityStore::GetUnlockedLevelNo(played);
+    {
+        // The pay, the stars and the unlock reach the disk together: a game
+        // killed on the way never keeps the coins and loses the next level.
+        const playerUtilityStore::Transaction outcome;
+        playerUtilityStore::AddTotalCoinsYouHave(_i_WinAmount);
+        if (_missionStars)
+            _missionStars->ShowAndKeep(level,
+                                       {EnimiesKilledThisLevel, BulletsFired(), _i_HeadShotKills, _f_timeLeftAtTarget,
+                                        _f_ThisLevelgivenTime},
+                                       played);
+        if (newest && level != campaign_levels(played)) playerUtilityStore::SetUnlockedLevelNo(played, level + 1);
     }
+    analytics_events::level_completed(level);
+    if (newest) _buttonManager->calculateLockedAndUnlockedScene();
     if (AdsMaster* a = ads()) {
         a->ShowInterstitia();
         a->ShowBigBanner();

@@ -8,14 +8,19 @@
 
 namespace {
 
-// Only an absent key gets the default: a key that holds 0 keeps it.
+// Only an absent key gets the default written: a key that holds 0 keeps it,
+// and so does a key holding a value of another type (which reads as the default).
 int read(std::string_view key, int default_value) {
     engine::PrefStore& store = engine::prefs::store();
     if (!store.has_key(key)) store.set_int(key, default_value);
-    return store.get_int(key);
+    return store.get_int(key, default_value);
 }
 
 void write(std::string_view key, int value) { engine::prefs::store().set_int(key, value); }
+
+int add(std::string_view key, int amount, int default_value) {
+    return engine::prefs::store().add_int(key, amount, default_value);
+}
 
 std::string best_stars_key(int levelno) {
     return std::string(ConstantsCustom::BEST_STARS_OF_LEVEL) + std::to_string(levelno);
@@ -27,9 +32,16 @@ std::string city_best_stars_key(int levelno) {
 
 }  // namespace
 
+playerUtilityStore::Transaction::Transaction() : transaction_(engine::prefs::store()) {}
+
+bool playerUtilityStore::IsProgressBeingSaved() { return engine::prefs::store().saving_ok(); }
+
 int playerUtilityStore::GetTotalNoOfEnimiesKilled() { return read(ConstantsCustom::TotalNoOfEnimiesKilled, 0); }
 void playerUtilityStore::SetTotalNoOfEnimiesKilled(int noofenimies) {
     write(ConstantsCustom::TotalNoOfEnimiesKilled, noofenimies);
+}
+int playerUtilityStore::AddTotalNoOfEnimiesKilled(int noofenimies) {
+    return add(ConstantsCustom::TotalNoOfEnimiesKilled, noofenimies, 0);
 }
 
 int playerUtilityStore::GetUnlockedLevelNo() { return read(ConstantsCustom::UNLOCKEDLEVELSNO, 1); }
@@ -44,6 +56,7 @@ void playerUtilityStore::SetCurrentSelectedLevelNo(int levelno) {
 
 int playerUtilityStore::GetTotalCoinsYouHave() { return read(ConstantsCustom::TOTALCOINS, 0); }
 void playerUtilityStore::SetTotalCoinsYouHave(int coins) { write(ConstantsCustom::TOTALCOINS, coins); }
+int playerUtilityStore::AddTotalCoinsYouHave(int coins) { return add(ConstantsCustom::TOTALCOINS, coins, 0); }
 
 int playerUtilityStore::GetUnlockedGun_1() { return read(ConstantsCustom::GUN_1, 0); }
 void playerUtilityStore::SetUnlockedGun_1(int numm) { write(ConstantsCustom::GUN_1, numm); }

@@ -2,7 +2,11 @@
 // The game's progress between runs: one getter and one setter per progress key
 // of ConstantsCustom, over the process-wide preference store. A getter that
 // finds its key absent writes the key's default first, so after the first read
-// the store always holds the key. Setters store their argument unchanged.
+// the store always holds the key; a key that holds something other than a
+// 32-bit whole number reads as its default (with a warning) and keeps what it
+// holds until a setter writes it. Setters store their argument unchanged.
+
+#include "engine/prefs/pref_store.h"
 
 #include "game/progress/Campaign.h"
 
@@ -10,8 +14,25 @@ class playerUtilityStore {
 public:
     playerUtilityStore() = delete;
 
+    // The writes of one outcome (a completed mission's coins, stars and
+    // unlock; a purchase's price and rifle): made while one lives, they reach
+    // the disk together, or none of them does if the game dies on the way.
+    class Transaction {
+    public:
+        Transaction();
+
+    private:
+        engine::PrefStore::Transaction transaction_;
+    };
+
+    // False while progress is not reaching the disk (see PrefStore::saving_ok);
+    // the game tells the player so on screen.
+    static bool IsProgressBeingSaved();
+
     static int GetTotalNoOfEnimiesKilled();
     static void SetTotalNoOfEnimiesKilled(int noofenimies);
+    // Adds to the stored count, held at the int range, and returns the new count.
+    static int AddTotalNoOfEnimiesKilled(int noofenimies);
     // Default 1: level 1 is always unlocked.
     static int GetUnlockedLevelNo();
     static void SetUnlockedLevelNo(int levelunlocked);
@@ -20,6 +41,9 @@ public:
     static void SetCurrentSelectedLevelNo(int levelno);
     static int GetTotalCoinsYouHave();
     static void SetTotalCoinsYouHave(int coins);
+    // Adds (or, negative, takes) coins on the stored balance, held at the int
+    // range, and returns the new balance.
+    static int AddTotalCoinsYouHave(int coins);
 
     // 1 = the rifle with that id is owned. Rifle 0 is always owned and has no key.
     static int GetUnlockedGun_1();

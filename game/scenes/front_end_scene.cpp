@@ -15,6 +15,7 @@
 #include "game/scenes/front_end_parts.h"
 #include "game/scenes/level_descriptions.h"
 #include "game/scenes/menu_widgets.h"
+#include "game/scenes/saving_notice_build.h"
 #include "game/scenes/scene_names.h"
 #include "game/scenes/sound_manager_build.h"
 #include "game/scenes/ui_build.h"
@@ -95,6 +96,7 @@ void build_front_end_scene(engine::Scene& scene, const SceneContent& content) {
     build_rating(rig);
     build_fade(rig);
     build_mission_loading(rig);
+    build_saving_notice(canvas);
 }
 
 }  // namespace game

@@ -30,6 +30,7 @@
 #include "game/scenes/level_descriptions.h"
 #include "game/scenes/mission_hud_build.h"
 #include "game/scenes/rifles.h"
+#include "game/scenes/saving_notice_build.h"
 #include "game/scenes/scene_names.h"
 #include "game/scenes/scope_hit_marker.h"
 #include "game/scenes/sound_manager_build.h"
@@ -247,6 +248,7 @@ MissionScene build_mission_scene(engine::Scene& scene, const SceneContent& conte
     build_briefing(canvas_object, mission, rig);
     build_result_panels(canvas_object, mission);
     build_level_selection(canvas_object, mission, menu, of);
+    build_saving_notice(canvas_object);
     if (of == campaign::city)
         describe_city_missions(menu);
     else

@@ -7,6 +7,10 @@
 
 namespace game::names {
 
+// --- both scenes -------------------------------------------------------------
+// Shown while progress is not reaching the disk.
+inline constexpr const char* saving_notice = "SavingNotice";
+
 // --- front end ---------------------------------------------------------------
 // Panels.
 inline constexpr const char* splash_panel = "SplashPanel";

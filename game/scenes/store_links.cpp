@@ -39,7 +39,9 @@ StoreLinks store_links_from(const engine::Settings& settings, StoreLinks default
                 links.*(k.field) = value;
                 known = true;
             }
-        if (!known) engine::log::warning("store links: unknown key \"" + key + "\" in " + std::string(source) + "; ignored");
+        if (!known)
+            engine::log::warning("store links: unknown key \"" + engine::log::printable(key) + "\" in " +
+                                 std::string(source) + "; ignored");
     }
     return links;
 }

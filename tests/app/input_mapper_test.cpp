@@ -1,6 +1,7 @@
 // SDL's events as the game sees them: the mouse as finger 0, touches as
 // fingers of their own, the game's keys, the wheel, Space as "Jump", and the
-// window requests (quit, full screen, Back, focus, resize).
+// window requests (quit, full screen, Back, focus, resize, leaving the screen
+// and coming back).
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -124,7 +125,8 @@ TEST_F(InputMapperTest, GameKeysWheelAndJumpGoThrough) {
                          {SDLK_c, engine::Key::c},
                          {SDLK_v, engine::Key::v},
                          {SDLK_LSHIFT, engine::Key::left_shift},
-                         {SDLK_ESCAPE, engine::Key::escape}};
+                         {SDLK_ESCAPE, engine::Key::escape},
+                         {SDLK_AC_BACK, engine::Key::escape}};
     for (const Case& c : keys) {
         feed(key(SDL_KEYDOWN, c.sym));
         frame();
@@ -165,12 +167,29 @@ TEST_F(InputMapperTest, WindowRequests) {
     SDL_Event resized{};
     resized.type = SDL_WINDOWEVENT;
     resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    SDL_Event minimised = focus;
+    minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_Event restored = focus;
+    restored.window.event = SDL_WINDOWEVENT_RESTORED;
+    const auto app_event = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
     const Case cases[] = {{quit, &app::LoopRequests::quit},
+                          {app_event(SDL_APP_TERMINATING), &app::LoopRequests::quit},
                           {focus, &app::LoopRequests::focus_lost},
                           {resized, &app::LoopRequests::resized},
+                          {minimised, &app::LoopRequests::left_screen},
+                          {app_event(SDL_APP_WILLENTERBACKGROUND), &app::LoopRequests::left_screen},
+                          {app_event(SDL_APP_DIDENTERBACKGROUND), &app::LoopRequests::left_screen},
+                          {restored, &app::LoopRequests::returned_to_screen},
+                          {app_event(SDL_APP_WILLENTERFOREGROUND), &app::LoopRequests::returned_to_screen},
+                          {app_event(SDL_APP_DIDENTERFOREGROUND), &app::LoopRequests::returned_to_screen},
                           {key(SDL_KEYDOWN, SDLK_F11), &app::LoopRequests::toggle_fullscreen},
                           {key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), &app::LoopRequests::toggle_fullscreen},
-                          {key(SDL_KEYDOWN, SDLK_ESCAPE), &app::LoopRequests::back}};
+                          {key(SDL_KEYDOWN, SDLK_ESCAPE), &app::LoopRequests::back},
+                          {key(SDL_KEYDOWN, SDLK_AC_BACK), &app::LoopRequests::back}};
     for (const Case& c : cases) {
         requests = {};
         feed(c.event);
@@ -197,12 +216,14 @@ TEST_F(InputMapperTest, BlockedPressesReachOnlyTheLoop) {
     frame();
     EXPECT_TRUE(requests.pressed);
     EXPECT_EQ(input.touch_count(), 0);
-    // Escape closes the ad (the loop's Back request) and does not reach the game's keys.
-    requests = {};
-    feed(key(SDL_KEYDOWN, SDLK_ESCAPE));
-    frame();
-    EXPECT_TRUE(requests.back);
-    EXPECT_FALSE(input.key(engine::Key::escape));
+    // Back closes the ad (the loop's Back request) and does not reach the game's keys.
+    for (const SDL_Keycode back : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        requests = {};
+        feed(key(SDL_KEYDOWN, back));
+        frame();
+        EXPECT_TRUE(requests.back) << back;
+        EXPECT_FALSE(input.key(engine::Key::escape)) << back;
+    }
 }
 
 }  // namespace

@@ -182,4 +182,31 @@ TEST_F(OpenAlDevice, SpatialBlendPlacesTheSoundAroundTheListener) {
     }
 }
 
+// The output gain silences what plays and brings it back, as the game does
+// when it leaves the screen and comes back.
+TEST_F(OpenAlDevice, AnOutputGainOfZeroSilencesEveryVoiceAndOneBringsThemBack) {
+    backend_.reset();
+    for (const float gain : {0.0f, 1.0f}) {
+        SCOPED_TRACE(gain);
+        {
+            OpenAlBackend b;
+            ASSERT_TRUE(b.has_device());
+            const engine::VoiceId music = b.create_voice();
+            b.set_clip(music, tone(0.5f));
+            b.play(music, 0.0f);
+            b.play_one_shot(music, tone(0.5f, 220.0f), 1.0f);
+            b.set_output_gain(0.0f);
+            b.set_output_gain(gain);
+            EXPECT_TRUE(b.voice_sounding(music)) << "the voice plays on, silent or not";
+            wait(0.4);
+        }
+        const Loudness heard = loudness(wave_file());
+        if (gain == 0.0f) {
+            EXPECT_LT(heard.left + heard.right, 1.0);
+        } else {
+            EXPECT_GT(heard.left + heard.right, 100.0);
+        }
+    }
+}
+
 }  // namespace

@@ -265,6 +265,29 @@ TEST_F(SystemFixture, ControlsReachTheDeviceAtOnceAndSettingsOncePerFrameWhenCha
     EXPECT_EQ(device->calls().back().kind, AudioCallKind::destroy_voice);
 }
 
+// Muting silences the device at once, between frames; the sources and the
+// player's volumes stay as they were, so unmuting brings the same sound back.
+TEST_F(SystemFixture, MutingSilencesTheDeviceAtOnceAndKeepsEverythingElse) {
+    load(0);
+    auto& audio = *world.system<engine::AudioSystem>();
+    audio.set_group_volume(engine::AudioGroup::effects, 0.4f);
+    source->play();
+    runner.frame();
+    const std::size_t calls = device->calls().size();
+    audio.set_muted(true);
+    audio.set_muted(true);
+    ASSERT_EQ(device->calls().size(), calls + 1) << "one call, at once";
+    EXPECT_EQ(device->calls().back().kind, AudioCallKind::set_output_gain);
+    EXPECT_EQ(device->calls().back().value, 0.0f);
+    runner.frame();
+    EXPECT_TRUE(source->is_playing());
+    EXPECT_FLOAT_EQ(audio.group_volume(engine::AudioGroup::effects), 0.4f);
+    audio.set_muted(false);
+    EXPECT_EQ(device->last(AudioCallKind::set_output_gain)->value, 1.0f);
+    EXPECT_EQ(device->count(AudioCallKind::set_output_gain), 2u);
+    EXPECT_FALSE(audio.muted());
+}
+
 // The rifle sets its source's pitch to the time scale every frame; the old
 // pitch holds up to the frame whose audio update sees the new one.
 TEST_F(SystemFixture, APitchChangeCountsFromTheFrameItIsSeen) {

@@ -4,6 +4,8 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/scoped_prefs.h"
+#include "tests/engine/support/crash_writer.h"
+#include "tests/support/prefs_files.h"
 
 #include <gtest/gtest.h>
 
@@ -33,50 +35,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder under the system temp folder, removed with its contents.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "prefs_test.XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const char* name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
-
-std::string read_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Files that a store was moved aside to (their SQLite side files not counted).
-std::vector<fs::path> broken_files(const fs::path& folder) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".broken-") == std::string::npos) continue;
-        if (name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal")) continue;
-        found.push_back(entry.path());
-    }
-    return found;
-}
+using namespace test_files;
 
 bool has_line_naming(const LogCapture& capture, LogLevel level, const std::string& a, const std::string& b) {
     return std::any_of(capture.lines().begin(), capture.lines().end(), [&](const LogLine& line) {
@@ -221,18 +180,50 @@ TEST(PrefStore, KeysWithSqlSyntaxAreStoredVerbatim) {
     EXPECT_EQ(store->keys().size(), keys.size() - 1);
 }
 
-TEST(PrefStore, ASecondConnectionSharesTheStore) {
+// Two copies of the game on one data folder: the first one writes, the second
+// one reads what the first has saved and writes nothing, so neither can lose
+// the other's payouts.
+TEST(PrefStore, ASecondStoreOnTheFileReadsItAndWritesNothing) {
     TempFolder folder;
     const fs::path file = folder / "prefs.sqlite3";
-    LogCapture capture;
     auto first = PrefStore::open(file);
-    first->set_int("from_first", 1);
+    first->set_int("totalcoins", 700);
+    ASSERT_TRUE(first->flush());
+
+    LogCapture capture;
     auto second = PrefStore::open(file);
-    EXPECT_EQ(second->get_int("from_first"), 1);
-    second->set_int("from_second", 2);
-    EXPECT_EQ(first->get_int("from_second"), 2);
-    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_EQ(second->get_int("totalcoins"), 700);
+    EXPECT_FALSE(second->saving_ok());
+    EXPECT_TRUE(second->path().empty());
+    EXPECT_TRUE(capture.contains(LogLevel::error, file.string() + " is in use by another copy of the game"));
+    EXPECT_EQ(second->add_int("totalcoins", 500), 1200);
+    second.reset();
+
+    EXPECT_TRUE(first->saving_ok());
+    EXPECT_EQ(first->add_int("totalcoins", 100), 800);
+    first.reset();
+    auto reopened = PrefStore::open(file);
+    EXPECT_TRUE(reopened->saving_ok());
+    EXPECT_EQ(reopened->get_int("totalcoins"), 800);
     EXPECT_TRUE(broken_files(folder.path()).empty());
+}
+
+TEST(PrefStore, ACopyInAnotherProcessHoldsTheStoreUntilItEnds) {
+    TempFolder folder;
+    const fs::path file = folder / "prefs.sqlite3";
+    CrashWriter other(file, 1);
+    ASSERT_TRUE(other.wait_for_output(std::chrono::seconds(10)));
+    LogCapture capture;
+    auto second = PrefStore::open(file);
+    EXPECT_FALSE(second->saving_ok());
+    EXPECT_EQ(second->get_int("k1", -1), 1) << "what the other copy saved is read";
+    EXPECT_TRUE(capture.contains(LogLevel::error, "in use by another copy of the game"));
+    second.reset();
+
+    other.kill_now();
+    auto after = PrefStore::open(file);
+    EXPECT_TRUE(after->saving_ok());
+    EXPECT_FALSE(after->path().empty());
 }
 
 TEST(PrefStoreRecovery, UnreadableStoreIsMovedAsideAndReplaced) {
@@ -354,65 +345,6 @@ TEST(PrefStoreRecovery, PathThatCannotHoldAStoreFallsBackToMemory) {
     EXPECT_TRUE(capture.contains(LogLevel::error, file.string()));
     EXPECT_EQ(read_bytes(blocker), "a plain file where the data folder should be");
 }
-
-// The writer child and the pipe on which it acknowledges each write.
-class CrashWriter {
-public:
-    CrashWriter(const fs::path& store, int first) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
-        std::string program = PREFS_CRASH_WRITER, store_arg = store.string(), first_arg = std::to_string(first);
-        char* argv[] = {program.data(), store_arg.data(), first_arg.data(), nullptr};
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            execv(argv[0], argv);
-            _exit(127);
-        }
-        close(fds[1]);
-        out_ = fds[0];
-    }
-    ~CrashWriter() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(out_);
-    }
-    CrashWriter(const CrashWriter&) = delete;
-    CrashWriter& operator=(const CrashWriter&) = delete;
-
-    // Waits until the child has acknowledged something or `timeout` passed.
-    bool wait_for_output(std::chrono::milliseconds timeout) {
-        pollfd ready{out_, POLLIN, 0};
-        return poll(&ready, 1, static_cast<int>(timeout.count())) == 1;
-    }
-
-    // Kills the child and returns how it ended (the wait status).
-    int kill_now() {
-        kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
-
-    // Every complete line the child wrote; only valid after it is dead.
-    std::vector<int> acknowledged() {
-        std::string text;
-        char buffer[4096];
-        for (ssize_t got; (got = read(out_, buffer, sizeof buffer)) > 0;)
-            text.append(buffer, static_cast<std::size_t>(got));
-        std::vector<int> result;
-        for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-            result.push_back(std::stoi(text.substr(start, end - start)));
-        return result;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-};
 
 TEST(PrefStoreDurability, AcknowledgedWritesSurviveAKillAtAnyMoment) {
     TempFolder folder;

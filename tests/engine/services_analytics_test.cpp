@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/services/analytics_outbox.h"
 #include "engine/services/analytics_recorder.h"
 
@@ -167,6 +170,104 @@ TEST_F(OutboxTest, SendingWithoutAnOutboxOrPastALockLogsAndGoesOn) {
     const auto events = outbox.pending();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "Main Menu");
+}
+
+// Runs SQL on the outbox file as another program would.
+void run_sql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(OutboxTest, AnEmptyNameIsANameLikeAnyOther) {
+    LogCapture log;
+    AnalyticsOutbox outbox(file_, ticking_clock());
+    // An empty view may carry no pointer at all; SQLite would take it for NULL.
+    outbox.custom_event(std::string_view{});
+    outbox.parameter_event(std::string_view{}, {{"", ""}, {"Started", std::string()}});
+    const auto events = outbox.pending();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].name, "");
+    EXPECT_EQ(events[1].kind, AnalyticsKind::parameter);
+    EXPECT_EQ(events[1].params, (AnalyticsParams{{"", ""}, {"Started", ""}}));
+    EXPECT_FALSE(log.contains("dropped"));
+}
+
+TEST_F(OutboxTest, EventsGoOnWhenTheNumbersRunOutAtTheTop) {
+    struct Case {
+        const char* name;
+        const char* damage;  // SQL another program ran on the file
+        bool event_at_top;
+    };
+    const Case cases[] = {
+        {"the counter at the top", "UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'events'", false},
+        {"an event numbered at the top",
+         "INSERT INTO events (sequence, timestamp_ms, kind, name) VALUES (9223372036854775807, 0, 'custom', 'Top');"
+         "INSERT INTO event_params VALUES (9223372036854775807, 0, 'p', 'v')",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        {
+            AnalyticsOutbox outbox(file_, ticking_clock());
+            outbox.custom_event("Play");
+        }
+        run_sql(file_, c.damage);
+        LogCapture log;
+        AnalyticsOutbox outbox(file_, ticking_clock());
+        outbox.custom_event("Main Menu");
+        outbox.parameter_event("LevelProgression", {{"Started", "Level2"}});
+        auto events = outbox.pending();
+        std::vector<std::string> names;
+        for (const auto& e : events) names.push_back(e.name);
+        std::vector<std::string> expected{"Play"};
+        if (c.event_at_top) expected.push_back("Top");
+        expected.insert(expected.end(), {"Main Menu", "LevelProgression"});
+        ASSERT_EQ(names, expected);
+        for (std::size_t i = 1; i < events.size(); ++i) EXPECT_LT(events[i - 1].sequence, events[i].sequence);
+        EXPECT_EQ(events.back().params, (AnalyticsParams{{"Started", "Level2"}}));
+        if (c.event_at_top) {
+            EXPECT_EQ(events[1].params, (AnalyticsParams{{"p", "v"}}));
+        }
+        EXPECT_FALSE(log.contains("dropped"));
+        EXPECT_EQ(log.count(LogLevel::warning, "numbered afresh"), 1u);
+    }
+}
+
+TEST_F(OutboxTest, AnotherProgramsDatabaseIsLeftAsItIs) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"the preference store", [](const fs::path& f) { PrefStore::open(f)->set_int("totalcoins", 500); }},
+        {"a database with a table of its own",
+         [](const fs::path& f) { run_sql(f, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
+        {"a database with our tables and another id",
+         [](const fs::path& f) {
+             run_sql(f, "PRAGMA application_id = 7; CREATE TABLE events (sequence INTEGER PRIMARY KEY)");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        c.make(file_);
+        const std::string before = read_file(file_);
+        LogCapture log;
+        {
+            AnalyticsOutbox outbox(file_, ticking_clock());
+            EXPECT_FALSE(outbox.is_open());
+            outbox.custom_event("Play");
+        }
+        EXPECT_TRUE(log.contains(LogLevel::error, "not an analytics outbox"));
+        EXPECT_TRUE(log.contains(LogLevel::warning, "dropped event \"Play\""));
+        EXPECT_EQ(read_file(file_), before);
+        EXPECT_TRUE(kept_aside().empty());
+    }
 }
 
 TEST(AnalyticsRecorder, KeepsEventsInOrderAndFindsThemByName) {

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -46,6 +53,42 @@ TEST(DesktopBrowser, ShellCharactersStayInsideTheOneAddressArgument) {
     const std::string url = "https://example.com/?q=1;rm${IFS}-rf~&x=$(reboot)|`id`'\"<>";
     EXPECT_TRUE(web_address_problem(url).empty());
     EXPECT_EQ(browser_command(url), (std::vector<std::string>{"xdg-open", url}));
+}
+
+// A stand-in xdg-open first on the PATH writes down the arguments it got; an
+// address full of shell syntax must arrive as it was, as one argument, with
+// nothing of it run.
+TEST(DesktopBrowser, TheAddressReachesTheOpenerAsOneArgumentThatNoShellReads) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "browser_test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    const fs::path opener = folder / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\n"
+                             "printf '%s\\n' \"$#\" > \"$0.part\"\n"
+                             "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$0.part\"; done\n"
+                             "mv \"$0.part\" \"$0.args\"\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (folder.string() + ":" + path).c_str(), 1);
+
+    const std::string url = "https://example.com/?q=1;touch${IFS}run1&x=$(touch${IFS}run2)|`touch${IFS}run3`'\"<>*";
+    {
+        DesktopBrowser browser;
+        EXPECT_TRUE(browser.open(url));
+        for (int i = 0; i < 1000 && !fs::exists(folder / "xdg-open.args"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    setenv("PATH", path.c_str(), 1);
+    std::ifstream args(folder / "xdg-open.args");
+    std::string count, argument;
+    std::getline(args, count);
+    std::getline(args, argument);
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(argument, url);
+    for (const char* run : {"run1", "run2", "run3"}) EXPECT_FALSE(fs::exists(fs::current_path() / run)) << run;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
 
 TEST(DesktopBrowser, RefusesAndLogsAnAddressThatIsNotWeb) {

@@ -181,6 +181,22 @@ TEST_F(TouchScene, AButtonClicksOnlyWhenTheFingerBeganAndEndedOnIt) {
     }
 }
 
+TEST_F(TouchScene, TapsThatComeAndGoBetweenTwoFramesStillPressTheirControls) {
+    // Two quick taps on Fire and one on the pad, all fed before one frame.
+    runner.input().put_finger(1, {340, 360});
+    runner.input().lift_finger(1);
+    runner.input().put_finger(1, {360, 340});
+    runner.input().lift_finger(1);
+    runner.input().put_finger(3, {100, 650});
+    runner.input().lift_finger(3);
+    runner.run_frames(5);
+    EXPECT_EQ(clicks["Fire"], 2);
+    ASSERT_GE(probe->samples.size(), 3u);
+    EXPECT_TRUE(probe->samples[0].held && probe->samples[0].down);
+    EXPECT_TRUE(probe->samples[1].up);
+    EXPECT_FALSE(probe->samples[2].held);
+}
+
 TEST_F(TouchScene, AButtonMadeNonInteractableOrHiddenWhilePressedDoesNotClick) {
     auto& fire = *world.find("Fire")->get_component<engine::Button>();
     runner.input().put_finger(1, {340, 360});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +186,17 @@ TEST_F(Bodies, AnEnemyDeathReportsTheKillRaisesTheEventCriesAndCountsTheLifetime
     EXPECT_EQ(mission->EnimiesKilledThisLevel, 3);
     EXPECT_EQ(playerUtilityStore::GetTotalNoOfEnimiesKilled(), 8);
     EXPECT_EQ(raised, 1);
+}
+
+TEST_F(Bodies, TheLifetimeKillCountStopsAtTheTopOfTheIntRange) {
+    constexpr int top = std::numeric_limits<int>::max();
+    playerUtilityStore::SetTotalNoOfEnimiesKilled(top);
+    load([](engine::Scene& scene) { add_body(scene, "Raptor", {"Enemy", 50, 1}); });
+    engine::LogCapture log;
+    body("Raptor").ApplyDamage(50, Vec3(0.0f), 40.0f, 0);
+    EXPECT_EQ(mission->EnimiesKilledThisLevel, 1);
+    EXPECT_EQ(playerUtilityStore::GetTotalNoOfEnimiesKilled(), top);
+    EXPECT_TRUE(log.contains("This much killed : " + std::to_string(top)));
 }
 
 TEST_F(Bodies, OtherTagsOnlyDieAndScore) {

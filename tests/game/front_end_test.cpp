@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/prefs.h"
+#include "engine/prefs/scoped_prefs.h"
 #include "game/ads/AdsWrapper.h"
 #include "game/frontend/ConsentScript.h"
 #include "game/mission/AutoType.h"
 #include "game/mission/LevelManager.h"
-#include "game/scenes/city_table.h"
 #include "engine/core/log.h"
+#include "game/progress/SavingNotice.h"
+#include "game/scenes/city_table.h"
 #include "game/scenes/scene_names.h"
 #include "support/front_end_fixture.h"
+#include "tests/support/prefs_files.h"
 
 namespace {
 
@@ -304,6 +307,58 @@ TEST_F(FrontEnd, TheMainMenuButtonsPopInWhenTheMenuOpens) {
     EXPECT_LT(opening, 1.0f) << "reopened from closed";
     runner.run_frames(40);
     EXPECT_FLOAT_EQ(world.find(names::exit_button)->transform().local_scale().x, 1.0f);
+}
+
+// "unlockedlevelsno" holding text: level 1 stays open and chosen, and the
+// stored text is not written over with a level of the game's own making.
+TEST_F(FrontEnd, AnUnlockedLevelOfAnotherTypeLeavesLevelOneOpen) {
+    engine::prefs::store().set_int("showConsent", 1);
+    engine::prefs::store().set_string("unlockedlevelsno", "5");
+    open_main_menu();
+    ASSERT_TRUE(ui.tap(names::play_button));
+    for (int n = 1; n <= 15; ++n) EXPECT_EQ(interactable(names::level_button(n)), n == 1) << n;
+    EXPECT_EQ(playerUtilityStore::GetCurrentSelectedLevelNo(), 1);
+    EXPECT_EQ(engine::prefs::store().get_string("unlockedlevelsno"), "5");
+}
+
+// The line comes while progress is not reaching the disk and goes when it
+// does again, in the menus and in a mission alike.
+TEST_F(FrontEnd, TheSavingNoticeShowsWhileProgressIsNotSaved) {
+    const auto notice_shown = [&] {
+        engine::Object* line = world.find(names::saving_notice);
+        if (!line) return false;
+        const auto* text = line->get_component<engine::Text>();
+        EXPECT_EQ(text->text, "Progress is not being saved");
+        return text->enabled();
+    };
+    engine::test_files::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    {
+        engine::ScopedPrefs on_disk(file);
+        open_front_end();
+        EXPECT_FALSE(notice_shown());
+
+        engine::test_files::RawConnection other(file);
+        other.run("BEGIN IMMEDIATE");
+        playerUtilityStore::SetTotalCoinsYouHave(300);
+        EXPECT_FALSE(on_disk.store().flush());
+        runner.frame();
+        EXPECT_TRUE(notice_shown());
+        load_level(1);
+        EXPECT_TRUE(notice_shown());
+
+        other.run("ROLLBACK");
+        EXPECT_TRUE(on_disk.store().flush());
+        runner.frame();
+        EXPECT_FALSE(notice_shown());
+    }
+    // A second copy of the game on the same folder saves nothing, from the start.
+    auto first_copy = engine::PrefStore::open(file);
+    engine::ScopedPrefs second_copy(file);
+    open_front_end();
+    EXPECT_TRUE(notice_shown());
+    load_level(2);
+    EXPECT_TRUE(notice_shown());
 }
 
 }  // namespace

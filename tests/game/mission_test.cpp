@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/prefs/scoped_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -15,6 +19,8 @@
 #include "game/mission/LevelSelector.h"
 #include "game/scenes/scene_names.h"
 #include "support/level_fixture.h"
+#include "tests/support/faulty_vfs.h"
+#include "tests/support/prefs_files.h"
 
 namespace {
 
@@ -158,6 +164,58 @@ TEST_F(Mission, CompletionPaysUnlocksAndReports) {
     // The level selection of the level scene shows level 4 unlocked.
     EXPECT_TRUE(world.find("LevelButton4") == nullptr ||
                 world.find("LevelButton4")->get_component<engine::Button>()->interactable);
+}
+
+TEST_F(Mission, APayoutOnTheLargestBalanceLeavesItThere) {
+    constexpr int top = std::numeric_limits<int>::max();
+    playerUtilityStore::SetTotalCoinsYouHave(top);
+    load_level(3, [](gunCustom& m) { m._i_WinAmount = 500; });
+    mission->OpenLevelCompletedScreen();
+    EXPECT_EQ(playerUtilityStore::GetTotalCoinsYouHave(), top);
+    EXPECT_EQ(playerUtilityStore::GetUnlockedLevelNo(), 4);
+}
+
+// The game killed at every single write of a completion, one run each: the
+// file afterwards holds the pay, the stars and the unlock, or none of them.
+TEST_F(Mission, ACompletionReachesTheDiskWholeOrNotAtAll) {
+    load_level(3, [](gunCustom& m) { m._i_WinAmount = 500; });
+    engine::test_files::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    int none = 0;
+    for (int writes = 0;; ++writes) {
+        SCOPED_TRACE("killed after " + std::to_string(writes) + " writes");
+        ASSERT_LT(writes, 100) << "the completion never got through";
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directories(folder.path());
+        {
+            auto store = engine::PrefStore::open(file);
+            store->set_int("totalcoins", 1200);
+            store->set_int("unlockedlevelsno", 3);
+        }
+        bool complete = false;
+        {
+            test::FaultyVfs vfs;
+            engine::LogCapture quiet;
+            engine::ScopedPrefs on_disk(file);
+            vfs.fail_writes_after(writes, SQLITE_IOERR_WRITE);
+            mission->OpenLevelCompletedScreen();
+            complete = on_disk.store().flush();
+        }
+        engine::test_files::RawConnection reader(file);
+        const auto coins = reader.number("totalcoins");
+        const auto level = reader.number("unlockedlevelsno");
+        const auto stars = reader.number("beststarsoflevel3");
+        const bool all = coins == 1700 && level == 4 && stars.value_or(0) > 0;
+        const bool nothing = coins == 1200 && level == 3 && !stars;
+        ASSERT_TRUE(all || nothing) << "coins " << coins.value_or(-1) << ", level " << level.value_or(-1)
+                                    << ", stars " << stars.value_or(-1);
+        if (nothing) ++none;
+        if (complete) {
+            EXPECT_TRUE(all);
+            break;
+        }
+    }
+    EXPECT_GT(none, 0) << "no kill landed before the commit";
 }
 
 TEST_F(Mission, ReplayingAnEarlierLevelOrTheLastOneUnlocksNothing) {

@@ -1,11 +1,15 @@
+#include "engine/core/log.h"
 #include "engine/prefs/scoped_prefs.h"
 #include "game/progress/ConstantsCustom.h"
 #include "game/progress/playerUtilityStore.h"
+#include "tests/support/prefs_files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,6 +136,73 @@ TEST(ProgressStore, TheTwoCampaignsKeepTheirProgressApart) {
     EXPECT_EQ(Store::GetUnlockedLevelNo(campaign::city), 6);
     EXPECT_EQ(Store::GetBestStarsOfLevel(campaign::city, 4), 3);
     EXPECT_EQ(Store::GetUnlockedLevelNo(campaign::valley), Store::GetUnlockedLevelNo());
+}
+
+TEST(ProgressStore, CoinsAndKillsAddUpToTheTopOfTheIntRangeAndStayThere) {
+    constexpr int top = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        int (*add)(int);
+        int (*get)();
+        void (*set)(int);
+        int stored;
+        int amount;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a win on the largest balance", &Store::AddTotalCoinsYouHave, &Store::GetTotalCoinsYouHave,
+         &Store::SetTotalCoinsYouHave, top, 500, top},
+        {"a win", &Store::AddTotalCoinsYouHave, &Store::GetTotalCoinsYouHave, &Store::SetTotalCoinsYouHave, 1200, 500,
+         1700},
+        {"a price", &Store::AddTotalCoinsYouHave, &Store::GetTotalCoinsYouHave, &Store::SetTotalCoinsYouHave, 1200,
+         -1200, 0},
+        {"a kill past the largest count", &Store::AddTotalNoOfEnimiesKilled, &Store::GetTotalNoOfEnimiesKilled,
+         &Store::SetTotalNoOfEnimiesKilled, top, 1, top},
+        {"a kill", &Store::AddTotalNoOfEnimiesKilled, &Store::GetTotalNoOfEnimiesKilled,
+         &Store::SetTotalNoOfEnimiesKilled, 7, 1, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::ScopedPrefs prefs;
+        c.set(c.stored);
+        EXPECT_EQ(c.add(c.amount), c.expected);
+        EXPECT_EQ(c.get(), c.expected);
+    }
+}
+
+// Another program (or a damaged file) left a value of another type under
+// every key: each reads as its key's default, is named in the log with what it
+// holds, and stays in the file until the game writes the key.
+TEST(ProgressStore, AValueOfAnotherTypeReadsAsTheKeysDefaultAndIsKept) {
+    using engine::test_files::RawConnection;
+    const char* others[] = {"'1500'", "3.5", "x'0102'", "3000000000"};
+    engine::test_files::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    engine::PrefStore::open(file)->set_int("other", 1);
+    {
+        RawConnection raw(file);
+        std::size_t i = 0;
+        for (const ProgressKey& k : progress_keys)
+            raw.run("INSERT INTO prefs VALUES ('" + std::string(k.key) + "', " + others[i++ % std::size(others)] + ")");
+    }
+    std::vector<std::optional<engine::PrefValue>> before;
+    {
+        RawConnection raw(file);
+        for (const ProgressKey& k : progress_keys) before.push_back(raw.value(std::string(k.key)));
+    }
+    {
+        engine::LogCapture log;
+        engine::ScopedPrefs prefs(file);
+        for (const ProgressKey& k : progress_keys) {
+            SCOPED_TRACE(std::string(k.key));
+            EXPECT_EQ(k.get(), k.default_value);
+            EXPECT_TRUE(log.contains(engine::LogLevel::warning, "\"" + std::string(k.key) + "\" holds"));
+        }
+        ASSERT_TRUE(prefs.store().flush());
+    }
+    RawConnection raw(file);
+    for (std::size_t i = 0; i < std::size(progress_keys); ++i)
+        EXPECT_EQ(raw.value(std::string(progress_keys[i].key)), before[i]) << progress_keys[i].key;
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -34,7 +36,9 @@
 #include "engine/services/house_ads.h"
 #include "engine/services/services.h"
 #include "render/ad_overlays.h"
+#include "engine/core/log.h"
 #include "render/renderer.h"
+#include "render/screenshot.h"
 #include "render/text_renderer.h"
 
 // Every allocation through operator new, counted so that a test can see the
@@ -892,6 +896,41 @@ TEST_F(RendererTest, TextWrapsAtTheWidthAndBreaksAtNewlines) {
     EXPECT_FLOAT_EQ(text.measure("Shoot a Ankylosaurus\n And Aim For The Head", 20.0f, 0.0f).y, 2.0f * line);
     EXPECT_NEAR(text.measure("AB", 40.0f, 0.0f).x, 2.0f * text.measure("AB", 20.0f, 0.0f).x, 0.01f);
     EXPECT_EQ(render::decode_utf8("a\xc3\xa9\xe2\x82\xac\xff"), std::u32string(U"a\u00e9\u20ac\uFFFD"));
+}
+
+// Writing the picture, apart from any GL: every failure is reported, and a
+// failed write leaves no picture that looks complete.
+TEST(Screenshot, AFailedWriteIsReportedAndLeavesNoPicture) {
+    const std::vector<std::uint8_t> rgb(64 * 48 * 3, 0x80);
+    const auto folder = std::filesystem::temp_directory_path() / ("shot_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::string path;
+        const char* reason;  // nullptr: written
+    };
+    const Case cases[] = {
+        {(folder / "shot.png").string(), nullptr},
+        {"/dev/full", "No space left on device"},
+        {(folder / "missing" / "shot.png").string(), "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::LogCapture log;
+        EXPECT_EQ(render::write_png(c.path, 64, 48, rgb), c.reason == nullptr);
+        if (c.reason) {
+            const std::string expected = "Cannot write the screenshot '" + c.path + "': " + c.reason;
+            EXPECT_TRUE(log.contains(engine::LogLevel::error, expected))
+                << (log.lines().empty() ? "" : log.lines().front().text);
+            continue;
+        }
+        int w = 0, h = 0, n = 0;
+        std::unique_ptr<stbi_uc, void (*)(void*)> image(stbi_load(c.path.c_str(), &w, &h, &n, 3), stbi_image_free);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(w, 64);
+        EXPECT_EQ(h, 48);
+        EXPECT_EQ(image.get()[0], 0x80);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Child of the store durability test. Writes "k<n>" = n for n = first, first+1,
-// ... into the store named on the command line and prints each n once set_int
-// has returned, so the parent knows exactly which writes were acknowledged
-// when it kills this process.
+// ... into the store named on the command line and prints each n once it is
+// on disk (set_int, then flush), so the parent knows exactly which writes were
+// acknowledged when it kills this process.
 //
 // usage: prefs_crash_writer <store file> [first n]
 
@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
         std::string key = "k";
         key += std::to_string(n);
         store->set_int(key, n);
+        if (!store->flush()) return 1;
         if (std::printf("%d\n", n) < 0 || std::fflush(stdout) != 0) return 1;
     }
     return 0;
