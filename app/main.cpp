@@ -24,6 +24,7 @@
 #include "game/scenes/build_list.h"
 #include "game/scenes/game_world.h"
 #include "game/scenes/wiring_report.h"
+#include "game/scenes/city_scene.h"
 #include "game/scenes/level_valley.h"
 #include "content/sound_library.h"
 #include "game/scenes/scene_content.h"
@@ -93,9 +94,14 @@ int run(const app::Options& options, app::StatsClock::time_point started) {
     // The front end selects the highest unlocked level when it opens, and shows its valley behind the menus.
     const int first_level = options.scene == game::front_end_scene ? playerUtilityStore::GetUnlockedLevelNo()
                                                                    : playerUtilityStore::GetCurrentSelectedLevelNo();
-    const auto start_background_work = [first_level] {
+    const bool city = options.scene.rfind("Level_", 0) == 0;
+    const auto start_background_work = [first_level, city] {
         content::start_sound_synthesis(game::scene_sound_names());
-        game::prefetch_level_valley(first_level);
+        // A city mission's district, or the level's valley.
+        if (city)
+            game::prefetch_city_district();
+        else
+            game::prefetch_level_valley(first_level);
     };
     if (options.headless) {
         start_background_work();

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "game/scenes/build_list.h"
+#include "game/scenes/city_table.h"
 
 namespace app {
 
@@ -41,8 +42,10 @@ std::string usage() {
     return "Usage: dino_sniper [options]\n"
            "  --level N              level 1...15 to play (stored as the selected level); starts\n"
            "                         in that level unless --scene says otherwise\n"
-           "  --scene NAME           scene to start in: splash (the front end, the default) or\n"
-           "                         GamePlay (the level scene)\n"
+           "  --scene NAME           scene to start in: splash (the front end, the default),\n"
+           "                         GamePlay (the level scene) or Level_1 ... Level_10 (the\n"
+           "                         city's missions)\n"
+           "  --city N               city mission 1...10 to play: starts in its scene Level_N\n"
            "  --window WxH           window size in pixels (default 1280x720)\n"
            "  --fullscreen           start full screen (F11 or Alt+Enter switch at any time)\n"
            "  --safe-area L,T,R,B    the screen's safe area insets in pixels, as a phone with a\n"
@@ -122,6 +125,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             scene_given = true;
         } else if (a == "--level") {
             if (!number("a level from 1 to 15", 1, 15, o.level)) return std::nullopt;
+        } else if (a == "--city") {
+            if (!number("a city mission from 1 to 10", 1, game::city_mission_count, o.city)) return std::nullopt;
         } else if (a == "--window") {
             const std::string* v = value("a size such as 1280x720");
             if (!v) return std::nullopt;
@@ -188,6 +193,13 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         return std::nullopt;
     }
     if (o.level > 0 && !scene_given) o.scene = game::level_scene;
+    if (o.city > 0) {
+        if (scene_given || o.level > 0) {
+            error = "--city starts a city mission's own scene: give it without --scene or --level";
+            return std::nullopt;
+        }
+        o.scene = game::city_scene_name(o.city);
+    }
     // The bot plays headless unless it is there to be pictured.
     if (o.autoplay && o.screenshot.empty()) o.headless = true;
     return o;

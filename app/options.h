@@ -21,6 +21,8 @@ struct Options {
     // The front end unless told otherwise; --level alone starts in the level scene.
     std::string scene = "splash";  // game::front_end_scene
     int level = 0;  // 0: keep the stored selection
+    // A city mission 1...10 to start in (its scene "Level_N"); 0: none.
+    int city = 0;
     int window_width = 1280;
     int window_height = 720;
     bool fullscreen = false;

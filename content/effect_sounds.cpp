@@ -103,6 +103,41 @@ engine::AudioClip impact_wood_sound() {
     return to_clip("impact_wood", std::move(b), 0.8f);
 }
 
+engine::AudioClip explosion_sound() {
+    Buffer b = silence(3.5f);
+    Noise noise(0xb0a8u);
+    Biquad crack = Biquad::highpass(900.0f);
+    Biquad body = Biquad::lowpass(700.0f, 0.9f);
+    Biquad rumble = Biquad::lowpass(120.0f, 1.2f);
+    Sine thump;
+    Decay snap(0.03f);
+    Decay blast(0.35f);
+    Decay roll(1.1f);
+    Decay drop(0.12f);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = seconds_at(static_cast<int>(i));
+        const float n = noise.white();
+        const float onset = std::min(1.0f, t * 2000.0f);
+        b[i] = onset * (1.2f * snap.next() * crack.process(n) + 2.2f * blast.next() * body.process(n) +
+                        3.0f * roll.next() * rumble.process(n) + 1.5f * blast.next() * thump.next(38.0f + 60.0f * drop.next()));
+    }
+    // Glass and grit coming down after the blast.
+    Rng rng(0xb0a9u);
+    for (int k = 0; k < 70; ++k) {
+        const float t = 0.25f + 2.2f * rng.unit() * rng.unit();
+        Buffer grain = silence(0.02f);
+        Biquad band = Biquad::bandpass(rng.range(1200.0f, 6000.0f), 3.0f);
+        Decay tick(0.003f);
+        for (float& s : grain) s = band.process(noise.white()) * tick.next();
+        mix_into(b, grain, frames(t), rng.range(0.05f, 0.25f) * (1.0f - t / 3.0f));
+    }
+    // The street's walls throw it back.
+    const Buffer echo = reverb(b, 3.5f, 0.75f, 2500.0f, 0.5f);
+    mix_into(b, echo, 0, 0.6f);
+    fade(b, 0.0f, 0.6f);
+    return to_clip("explosion", std::move(b), 0.95f);
+}
+
 engine::AudioClip button_click_sound() {
     Buffer b = silence(0.05f);
     Sine tone;

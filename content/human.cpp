@@ -10,6 +10,7 @@
 #include "content/human_animator.h"
 #include "content/human_parts.h"
 #include "content/rifle_mesh.h"
+#include "content/rng.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/core/object.h"
 #include "engine/render/mesh_renderer.h"
@@ -19,10 +20,11 @@ namespace content {
 namespace {
 
 // Shares of the screen's height the whole body's bounding sphere spans
-// below which its parts draw their coarser levels: about 60 and 20 pixels
-// tall on a 720-pixel screen.
+// below which its parts draw their coarser levels: about 60 and 35 pixels
+// tall on a 720-pixel screen (a person across the park seen without the
+// scope is the coarsest; through the scope every one is full).
 constexpr float body_lod1 = 0.09f;
-constexpr float body_lod2 = 0.03f;
+constexpr float body_lod2 = 0.05f;
 
 using Levels = std::array<engine::MeshRef, human_detail_levels>;
 
@@ -31,22 +33,56 @@ using Levels = std::array<engine::MeshRef, human_detail_levels>;
 // holds the people of all its levels, and one individual may stand in many.
 struct PartSet {
     std::vector<Levels> meshes;
+    // The look's stand-in whose coarsest parts these share, kept while they are drawn.
+    std::shared_ptr<const PartSet> far;
 };
+
+// Far off, where a person is a few dozen pixels tall, people of a look
+// draw one of a few stand-ins: a crowd's far parts then share meshes, and the
+// renderer draws each part of all of them in one call.
+constexpr std::uint32_t far_stand_ins = 3;
+
+using Sets = std::map<std::pair<HumanLook, std::uint32_t>, std::weak_ptr<const PartSet>>;
+
+// The coarsest level of every bone of a look's stand-in.
+std::shared_ptr<const PartSet> far_parts(HumanLook look, std::uint32_t seed) {
+    static std::mutex mutex;
+    static Sets sets;
+    const std::uint32_t stand_in = seed % far_stand_ins;
+    const std::lock_guard lock(mutex);
+    auto& slot = sets[{look, stand_in}];
+    if (auto found = slot.lock()) return found;
+    const std::uint32_t typical = derive_seed(0xfa2u + stand_in, static_cast<std::uint32_t>(look));
+    const HumanPlan plan = human_plan(look, typical);
+    const HumanRig rig = make_human_rig(plan);
+    auto set = std::make_shared<PartSet>();
+    for (const HumanBone& b : rig.bones) {
+        Levels levels;
+        levels[human_detail_levels - 1] = human_part_mesh(plan, b, typical, human_detail_levels - 1);
+        set->meshes.push_back(std::move(levels));
+    }
+    slot = set;
+    return set;
+}
 
 std::shared_ptr<const PartSet> part_meshes(const HumanPlan& plan, const HumanRig& rig, HumanLook look, std::uint32_t seed) {
     // Held weakly: a set lives as long as some body draws it.
     static std::mutex mutex;
-    static std::map<std::pair<HumanLook, std::uint32_t>, std::weak_ptr<const PartSet>> sets;
+    static Sets sets;
+    const std::shared_ptr<const PartSet> far = far_parts(look, seed);
     const std::lock_guard lock(mutex);
     auto& slot = sets[{look, seed}];
     if (auto found = slot.lock()) return found;
     auto set = std::make_shared<PartSet>();
     set->meshes.reserve(rig.bones.size());
-    for (const HumanBone& b : rig.bones) {
+    for (std::size_t i = 0; i < rig.bones.size(); ++i) {
         Levels levels;
-        for (int d = 0; d < human_detail_levels; ++d) levels[static_cast<std::size_t>(d)] = human_part_mesh(plan, b, seed, d);
+        for (int d = 0; d + 1 < human_detail_levels; ++d)
+            levels[static_cast<std::size_t>(d)] = human_part_mesh(plan, rig.bones[i], seed, d);
+        levels[human_detail_levels - 1] = far->meshes[i][human_detail_levels - 1];
         set->meshes.push_back(std::move(levels));
     }
+    set->far = far;
     slot = set;
     return set;
 }
@@ -76,13 +112,19 @@ float sphere_radius(const engine::Mesh& mesh) { return 0.5f * glm::length(mesh.b
 // Draws the full level with the coarser ones standing in when the whole body
 // (a sphere of `body_radius`) looks small: every part switches at the same
 // distance, though the renderer measures each part on its own sphere.
-void draw_levels(engine::Object& object, std::shared_ptr<const void> owner, const Levels& levels, float body_radius) {
+// A mesh shared beyond the set (a stand-in's) is drawn as it is owned: the
+// renderer tells meshes apart by address and owner, and one mesh must not
+// look like many.
+void draw_levels(engine::Object& object, std::shared_ptr<const void> owner, const Levels& levels, float body_radius,
+                 bool last_shared = false) {
     auto& renderer = object.add_component<engine::MeshRenderer>();
     renderer.mesh = engine::MeshRef(owner, levels[0].get());
     const float part = levels[0] ? sphere_radius(*levels[0]) / body_radius : 0.0f;
-    for (std::size_t d = 1; d < levels.size(); ++d)
-        renderer.lods.push_back({levels[d] ? engine::MeshRef(owner, levels[d].get()) : engine::MeshRef(),
-                                 (d == 1 ? body_lod1 : body_lod2) * part});
+    for (std::size_t d = 1; d < levels.size(); ++d) {
+        engine::MeshRef level;
+        if (levels[d]) level = last_shared && d + 1 == levels.size() ? levels[d] : engine::MeshRef(owner, levels[d].get());
+        renderer.lods.push_back({std::move(level), (d == 1 ? body_lod1 : body_lod2) * part});
+    }
 }
 
 }  // namespace
@@ -107,7 +149,7 @@ HumanBuild build_human(engine::Scene& scene, engine::Object* parent, HumanLook l
         bone.transform().set_local_rotation(b.rest_rotation);
         bone.set_layer(root.layer());
         // Each part keeps the whole set alive, so the set goes with the last body drawing it.
-        draw_levels(bone, parts, parts->meshes[bones.size()], body_radius);
+        draw_levels(bone, parts, parts->meshes[bones.size()], body_radius, true);
         bones.push_back(&bone);
     }
     const auto bone = [&](HumanBoneRole role, int side = 0) { return bones[static_cast<std::size_t>(rig->bone(role, side))]; };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/animation/bone_search.h"
 #include "engine/core/object.h"
@@ -30,6 +31,16 @@ constexpr std::array<HumanPose, human_pose_count> ranking = {
 
 std::string state_name(HumanPose pose) { return std::string(human_pose_info(pose).name); }
 
+// A state's pose, eased in from where the bones were.
+engine::StatePose eased_pose(std::shared_ptr<const HumanRig> rig, HumanPose pose) {
+    return [rig = std::move(rig), pose](engine::Object& root, float phase) {
+        const auto* animator = root.get_component<engine::AnimationController>();
+        const float time = animator ? animator->state_time() : ease_in_seconds;
+        const float weight = time >= ease_in_seconds ? 1.0f : std::max(least_ease, time / ease_in_seconds);
+        apply_human_posture(root, *rig, evaluate_human_pose(*rig, pose, phase), weight);
+    };
+}
+
 }  // namespace
 
 const std::array<HumanPose, human_pose_count>& human_pose_ranking() { return ranking; }
@@ -52,12 +63,7 @@ void add_human_states(engine::AnimationController& controller, std::shared_ptr<c
     for (auto it = ranking.rbegin(); it != ranking.rend(); ++it) {
         const HumanPose pose = *it;
         const HumanPoseInfo& info = human_pose_info(pose);
-        controller.add_state(std::string(info.name), info.length, info.loop, [rig, pose](engine::Object& root, float phase) {
-            const auto* animator = root.get_component<engine::AnimationController>();
-            const float time = animator ? animator->state_time() : ease_in_seconds;
-            const float weight = time >= ease_in_seconds ? 1.0f : std::max(least_ease, time / ease_in_seconds);
-            apply_human_posture(root, *rig, evaluate_human_pose(*rig, pose, phase), weight);
-        });
+        controller.add_state(std::string(info.name), info.length, info.loop, eased_pose(rig, pose));
         controller.set_bool(info.name, false);
     }
     for (std::size_t from = 1; from < ranking.size(); ++from)
@@ -66,6 +72,12 @@ void add_human_states(engine::AnimationController& controller, std::shared_ptr<c
     const std::string idle = state_name(P::idle);
     for (std::size_t i = 1; i + 1 < ranking.size(); ++i)
         controller.add_transition(state_name(ranking[i]), idle, state_name(ranking[i]), false);
+}
+
+void show_pose_as(engine::AnimationController& controller, std::shared_ptr<const HumanRig> rig, HumanPose state,
+                  HumanPose shown) {
+    const HumanPoseInfo& info = human_pose_info(shown);
+    controller.add_state(state_name(state), info.length, info.loop, eased_pose(std::move(rig), shown));
 }
 
 }  // namespace content

@@ -32,6 +32,13 @@ const std::array<HumanPose, human_pose_count>& human_pose_ranking();
 // object, so a cloned body poses its own bones.
 void add_human_states(engine::AnimationController& controller, std::shared_ptr<const HumanRig> rig);
 
+// Makes the state of `state` show the cycle of `shown` instead, keeping its
+// name, bool and rank: a body whose controller calls its walk by another
+// pose's name (a criminal among the walkers strolls where its bool says
+// "forwardRun").
+void show_pose_as(engine::AnimationController& controller, std::shared_ptr<const HumanRig> rig, HumanPose state,
+                  HumanPose shown);
+
 // Writes `posture` on the bones under `root`, blended in by `weight` (0...1).
 void apply_human_posture(engine::Object& root, const HumanRig& rig, const HumanPosture& posture, float weight);
 

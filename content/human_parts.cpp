@@ -255,7 +255,13 @@ void chest(const Part& part) {
             for (const float s : {-1.0f, 1.0f})
                 part.b.box(Vec3(s * 0.095f * k, 0.8f * L, 0.0f), Vec3(0.032f * k, 0.014f * k, 1.05f * p.chest_half_depth), p.gear);
     }
-    if (part.d.features && p.look != HumanLook::civilian && !p.vest) {
+    if (p.tie && part.d.features) {
+        // The shirt's opening between the lapels, and the tie down it.
+        const float y = 0.72f * L;
+        part.b.box(Vec3(0.0f, y, front_of(section_at(y), 0.0f) + 0.001f * k), Vec3(0.03f * k, 0.24f * L, 0.003f * k), p.shirt);
+        part.b.box(Vec3(0.0f, 0.66f * L, front_of(section_at(0.66f * L), 0.0f) + 0.004f * k), Vec3(0.011f * k, 0.3f * L, 0.003f * k),
+                   p.gear);
+    } else if (part.d.features && p.look != HumanLook::civilian && !p.vest) {
         // Breast pockets and the fastening down the middle.
         const float y = 0.52f * L;
         for (const float s : {-1.0f, 1.0f}) {

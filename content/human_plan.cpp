@@ -149,9 +149,27 @@ void dress(HumanPlan& p, Rng& rng) {
             p.rifle = pick<int>(rng, rifles);
             break;
         }
+        case HumanLook::businessman: {
+            const std::array<Vec4, 4> suits = {rgb(42, 44, 52), rgb(30, 40, 70), rgb(96, 96, 100), rgb(70, 56, 44)};
+            const std::array<Vec4, 4> ties = {rgb(150, 30, 36), rgb(40, 60, 120), rgb(160, 130, 50), rgb(60, 90, 60)};
+            const std::array<Vec4, 2> shoes = {rgb(20, 18, 18), rgb(70, 44, 28)};
+            p.jacket = vary(rng, pick<Vec4>(rng, suits), 0.05f);
+            p.trousers = shade(p.jacket, 0.95f);
+            p.footwear = pick<Vec4>(rng, shoes);
+            p.gear = pick<Vec4>(rng, ties);
+            p.headwear = Headwear::none;
+            p.headwear_color = p.jacket;
+            p.long_sleeves = true;
+            p.tie = true;
+            p.beard = chance(rng, 0.1f);
+            p.rifle = -1;
+            break;
+        }
     }
     p.trim = shade(p.jacket, 0.78f);
-    p.shirt = p.look == HumanLook::civilian ? shade(p.jacket, 1.1f) : rgb(214, 206, 186);
+    p.shirt = p.look == HumanLook::civilian      ? shade(p.jacket, 1.1f)
+              : p.look == HumanLook::businessman ? (rng.unit() < 0.7f ? rgb(236, 236, 232) : rgb(196, 214, 232))
+                                                 : rgb(214, 206, 186);
     p.belt = p.look == HumanLook::guard || p.look == HumanLook::police ? rgb(30, 30, 28) : rgb(88, 60, 38);
 }
 
@@ -163,18 +181,19 @@ std::string_view human_display_name(HumanLook look) {
         case HumanLook::guard: return "Guard";
         case HumanLook::civilian: return "Civilian";
         case HumanLook::police: return "Police";
-        case HumanLook::criminal: break;
+        case HumanLook::criminal: return "Criminal";
+        case HumanLook::businessman: break;
     }
-    return "Criminal";
+    return "Businessman";
 }
 
-bool human_look_armed(HumanLook look) { return look != HumanLook::civilian; }
+bool human_look_armed(HumanLook look) { return look != HumanLook::civilian && look != HumanLook::businessman; }
 
 HumanPlan human_plan(HumanLook look, std::uint32_t seed) {
     HumanPlan p = template_plan(look);
     Rng rng(derive_seed(seed, 0x4a11u + static_cast<std::uint32_t>(look)));
     // Heights cluster round the middle: the mean of two draws.
-    const bool city = look == HumanLook::civilian || look == HumanLook::criminal;
+    const bool city = look == HumanLook::civilian || look == HumanLook::criminal || look == HumanLook::businessman;
     const float lo = city ? 1.62f : 1.70f;
     const float hi = 1.90f;
     const float height = lo + (hi - lo) * 0.5f * (rng.unit() + rng.unit());

@@ -11,15 +11,15 @@
 namespace content {
 
 // Poachers and guards stand watch in the valley with rifles; civilians,
-// police and armed criminals are the people of the city.
-enum class HumanLook { poacher, guard, civilian, police, criminal };
+// police, armed criminals and businessmen in suits are the people of the city.
+enum class HumanLook { poacher, guard, civilian, police, criminal, businessman };
 
-inline constexpr HumanLook all_human_looks[] = {HumanLook::poacher, HumanLook::guard, HumanLook::civilian,
-                                                HumanLook::police, HumanLook::criminal};
+inline constexpr HumanLook all_human_looks[] = {HumanLook::poacher, HumanLook::guard,    HumanLook::civilian,
+                                                HumanLook::police,  HumanLook::criminal, HumanLook::businessman};
 
 // Capitalised, as the body's root object is named: "Poacher".
 std::string_view human_display_name(HumanLook look);
-// Everyone but a civilian carries a rifle.
+// Everyone but a civilian and a businessman carries a rifle.
 bool human_look_armed(HumanLook look);
 
 enum class Headwear { none, cap, bush_hat, helmet, police_cap, beanie };
@@ -81,6 +81,8 @@ struct HumanPlan {
     // Sleeves to the wrist; else the forearms show.
     bool long_sleeves;
     bool gloves;
+    // A businessman's tie, in the gear colour.
+    bool tie;
     // A guard's ammunition vest, a poacher's cartridge belt and pack.
     bool vest;
     bool bandolier;

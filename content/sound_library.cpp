@@ -27,6 +27,7 @@ std::vector<std::string> make_names() {
                           "enemy_shot", "impact_flesh", "impact_rock", "impact_dirt", "impact_wood", "button_click", "human_death", "human_steps",
                           "rotor_loop", "jeep_engine_loop"})
         names.emplace_back(n);
+    names.emplace_back("explosion");
     for (const DinosaurKind kind : all_dinosaur_kinds) {
         for (int v = 0; v < dinosaur_cry_variants; ++v) names.push_back(dinosaur_cry_name(kind, v));
         names.push_back(dinosaur_steps_name(kind));
@@ -227,6 +228,7 @@ SoundClip synthesize_sound(std::string_view name) {
     if (name == "impact_dirt") return shared(impact_dirt_sound());
     if (name == "impact_wood") return shared(impact_wood_sound());
     if (name == "button_click") return shared(button_click_sound());
+    if (name == "explosion") return shared(explosion_sound());
     if (name == "menu_music") return shared(menu_music());
     if (name == "gameplay_music") return shared(gameplay_music());
     for (const DinosaurKind kind : all_dinosaur_kinds) {

@@ -1,16 +1,10 @@
 #include "content/valley.h"
 
-#include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <future>
-#include <list>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 
+#include "content/asset_cache.h"
 #include "content/mesh_builder.h"
 #include "content/prop_colliders.h"
 #include "content/rng.h"
@@ -76,118 +70,13 @@ struct Key {
     bool operator==(const Key&) const = default;
 };
 
-using Future = std::shared_future<std::shared_ptr<const ValleyAssets>>;
-
-// The kept valleys, most recently asked for first, and the worker that
-// prefetches. One object, so that the worker is stopped and joined (in the
-// destructor's body) before the lists it works on go.
-class ValleyCache {
-public:
-    static constexpr std::size_t kept = 1;
-
-    ~ValleyCache() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-            queue_.clear();
-        }
-        wake_.notify_all();
-        if (worker_.joinable()) worker_.join();
-    }
-
-    std::shared_ptr<const ValleyAssets> get(Key key) {
-        std::unique_lock lock(mutex_);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (!(it->key == key)) continue;
-            entries_.splice(entries_.begin(), entries_, it);
-            Future ready = it->assets;
-            lock.unlock();
-            return ready.get();
-        }
-        // Nobody is making these yet: this thread does, and others wait for it.
-        std::promise<std::shared_ptr<const ValleyAssets>> promise;
-        entries_.push_front({key, promise.get_future().share()});
-        while (entries_.size() > kept) entries_.pop_back();
-        lock.unlock();
-        try {
-            auto assets = make_valley_assets(key.seed, key.keep_clear, key.settings);
-            promise.set_value(assets);
-            return assets;
-        } catch (...) {
-            // Whoever waits learns of the failure; the next caller tries again.
-            promise.set_exception(std::current_exception());
-            lock.lock();
-            entries_.remove_if([&](const Entry& e) { return e.key == key; });
-            throw;
-        }
-    }
-
-    // The kept assets when they are made; otherwise none, without waiting.
-    std::shared_ptr<const ValleyAssets> if_ready(const Key& key) {
-        std::unique_lock lock(mutex_);
-        for (const Entry& e : entries_) {
-            if (!(e.key == key)) continue;
-            if (e.assets.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
-            Future ready = e.assets;
-            lock.unlock();
-            try {
-                return ready.get();
-            } catch (...) {
-                // The thread that made them reports the failure; a later get() tries again.
-                return nullptr;
-            }
-        }
-        return nullptr;
-    }
-
-    void prefetch(Key key) {
-        std::lock_guard lock(mutex_);
-        if (stopping_) return;
-        const auto known = [&](const Key& k) {
-            return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == k; }) ||
-                   std::find(queue_.begin(), queue_.end(), k) != queue_.end();
-        };
-        if (known(key)) return;
-        queue_.push_back(std::move(key));
-        // Only the latest wishes matter: more than the cache keeps would push each other out.
-        while (queue_.size() > kept) queue_.pop_front();
-        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
-        wake_.notify_one();
-    }
-
-private:
-    struct Entry {
-        Key key;
-        Future assets;
-    };
-
-    void work() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
-            Key key = std::move(queue_.front());
-            queue_.pop_front();
-            lock.unlock();
-            try {
-                get(std::move(key));
-            } catch (...) {
-                // A failed prefetch is left to the caller who asks for it: its own attempt reports it.
-            }
-            lock.lock();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::list<Entry> entries_;
-    std::deque<Key> queue_;
-    bool stopping_ = false;
-    std::thread worker_;
-};
+// The valley asked for last is kept: a level's valley is quick to make
+// again, and a second one would cost its memory all through play.
+using ValleyCache = AssetCache<Key, ValleyAssets>;
 
 ValleyCache& cache() {
-    static ValleyCache instance;
+    static ValleyCache instance(
+        [](const Key& key) { return make_valley_assets(key.seed, key.keep_clear, key.settings); }, 1);
     return instance;
 }
 

@@ -84,7 +84,7 @@ void DamageManager::Dead(std::int32_t suffix) {
             engine::log::chatter(engine::LogLevel::info, "This much killed : " + std::to_string(total));
             _gunCustom->SetNoOfEnimiesKilledThisLevel(_gunCustom->EnimiesKilledThisLevel + 1);
             if (_levelManager && _levelManager->_i_CurrentLevelNo == bomber_level && !_b_levelNiveOnceRun) {
-                auto* bomber = world().find_first<FriendKilledHook>();
+                FriendKilledHook* bomber = FirstLivingBomber();
                 _sucidebomberManager = dynamic_cast<engine::Component*>(bomber);
                 if (bomber) bomber->FriendKilledRunNow();
                 _b_levelNiveOnceRun = true;
@@ -92,11 +92,25 @@ void DamageManager::Dead(std::int32_t suffix) {
         }
         if (object().compare_tag("pedestrian")) {
             SomeLateDie();
-            if (failReason) failReason->text = "You Killed The Wrong Dinosaur";
+            if (failReason) failReason->text = _st_WrongTargetReason;
             _OnPedestrianDeath.Invoke();
         }
     }
     AfterDead(suffix);
+}
+
+FriendKilledHook* DamageManager::FirstLivingBomber() const {
+    // A bomber who has just been shot cannot run: the warning goes to the
+    // first one whose body still lives (or that has no hit points at all),
+    // so that killing one bomber sends another running.
+    FriendKilledHook* found = nullptr;
+    world().scene().for_each_object([&](engine::Object& candidate) {
+        if (found) return;
+        const auto* body = candidate.get_component<DamageManager>();
+        if (body && body->hp <= 0) return;
+        if (auto* bomber = candidate.get_component<FriendKilledHook>()) found = bomber;
+    });
+    return found;
 }
 
 void DamageManager::SomeLateDie() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -22,6 +23,7 @@ struct AudioClip;
 class gunCustom;
 class LevelManager;
 class DrugPlayer;
+class FriendKilledHook;
 class healthCanvas;
 
 class DamageManager : public engine::Component {
@@ -59,6 +61,9 @@ public:
     bool isDead = false;
     // Failure-screen text that receives the wrong-target reason.
     engine::Handle<engine::Text> failReason;
+    // The reason it receives: a hunt's wrong animal, unless the scene says
+    // otherwise (in the city the wrong target is a civilian).
+    std::string _st_WrongTargetReason = "You Killed The Wrong Dinosaur";
     // Raised when a body tagged pedestrian dies, after the mission has been
     // failed, so that the scene can show the wrong animal falling as a target does.
     CustomEventClass _OnPedestrianDeath;
@@ -81,4 +86,6 @@ private:
 
     // The steps both forms share after the damage: the health bar and a wounded dinosaur's reaction.
     void AfterWound();
+    // The level-9 bomber a target's death warns.
+    FriendKilledHook* FirstLivingBomber() const;
 };

@@ -11,7 +11,7 @@ constexpr float flash_life = 0.5f;
 }  // namespace
 
 void EnemyGunfire::update() {
-    if (!animator || !animator->get_bool("idleshooting") || (body && body->hp <= 0)) {
+    if (!animator || !animator->get_bool(firingPose) || (body && body->hp <= 0)) {
         next_ = 0.0f;
         return;
     }

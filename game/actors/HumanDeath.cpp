@@ -5,6 +5,7 @@
 #include "engine/core/wiring.h"
 #include "game/actors/DamageManager.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/EnemyPedestrain.h"
 
 void HumanDeath::update() {
     if (fallen || !body || body->hp > 0) return;
@@ -14,6 +15,9 @@ void HumanDeath::update() {
         animator->set_bool("death", true);
     }
     if (walker) walker->_b_killTheEnemyNow = true;
+    if (pedestrian) pedestrian->_b_killTheEnemyNow = true;
+    for (const auto& mover : movers)
+        if (mover) mover->set_enabled(false);
     if (source && cry) source->play_one_shot(cry);
 }
 

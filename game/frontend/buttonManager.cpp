@@ -1,5 +1,6 @@
 #include "game/frontend/buttonManager.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "engine/core/world.h"
@@ -19,10 +20,11 @@ bool buttonManager::InFrontEnd() const { return world().scenes().active_name() =
 void buttonManager::on_start() {
     clock().set_time_scale(1.0f);
     _panelManager = world().find_first<PanelManager>();
-    start_routine("panelFaddingie", panelFaddingie());
+    const bool beside_the_main_one = _campaign == campaign::city && InFrontEnd();
+    if (!beside_the_main_one) start_routine("panelFaddingie", panelFaddingie());
     calculateLockedAndUnlockedScene();
     if (InFrontEnd()) UpdateTotalCoins();
-    if (AdsMaster* ads = AdsMaster::Instance.get()) ads->ShowBanner();
+    if (AdsMaster* ads = AdsMaster::Instance.get(); ads && !beside_the_main_one) ads->ShowBanner();
     engine::log::chatter(engine::LogLevel::error, "Menu controller started in '" + world().scenes().active_name() + "'");
 }
 
@@ -32,14 +34,19 @@ void buttonManager::calculateLockedAndUnlockedScene() {
         if (i < _go_levelInnerImage.size()) _go_levelInnerImage[i]->set_active(locked);
     };
     for (std::size_t i = 0; i < _go_levelsButton.size(); ++i) set_locked(i, true);
-    const int unlocked = playerUtilityStore::GetUnlockedLevelNo();
+    const int unlocked = playerUtilityStore::GetUnlockedLevelNo(_campaign);
     for (std::size_t i = 0; i < _go_levelsButton.size() && static_cast<int>(i) < unlocked; ++i) set_locked(i, false);
     if (InFrontEnd()) byDefaultMaxLevelSet();
 }
 
 void buttonManager::byDefaultMaxLevelSet() {
-    const int unlocked = playerUtilityStore::GetUnlockedLevelNo();
+    const int unlocked = playerUtilityStore::GetUnlockedLevelNo(_campaign);
     engine::log::chatter(engine::LogLevel::info, "given no : " + std::to_string(unlocked));
+    // The stored selection is the hunts'; a city mission is chosen by its name alone.
+    if (_campaign == campaign::city) {
+        ShowDescription(std::min(unlocked, campaign_levels(campaign::city)));
+        return;
+    }
     playerUtilityStore::SetCurrentSelectedLevelNo(unlocked);
     // Every level shows its own description, the selected one included.
     ShowDescription(unlocked);
@@ -84,11 +91,15 @@ engine::Routine buttonManager::waitForLoad() {
 }
 
 void buttonManager::Play_From_levelScreen_btn() {
-    for (int n = 1; n <= 10; ++n)
+    bool known = false;
+    for (int n = 1; n <= 10 && !known; ++n)
         if (_str_CurrentLevelName == "l" + std::to_string(n)) {
             world().scenes().load("Level_" + std::to_string(n));
-            break;
+            known = true;
         }
+    if (!known)
+        engine::log::warning("No mission scene goes with the level name '" + _str_CurrentLevelName +
+                             "'; nothing is loaded");
     engine::log::chatter(engine::LogLevel::info, "ADS : analytics");
 }
 

@@ -6,12 +6,22 @@
 // only makes sense in the front end runs only in the scene named "splash".
 // It also runs the main menu's buttons (gun shop, level selection, rating and
 // more-games links, exit).
+//
+// A controller serves one campaign. The valley's hunts are chosen by number
+// and started with StartMission; the city's missions by their short name
+// ("l1" ... "l10", set by the description operations) and started with
+// Play_From_levelScreen_btn, which loads their scenes. A city controller's
+// buttons lock and unlock from the city's own progress, and choosing its
+// default mission never touches the hunts' stored selection. In the front
+// end the city's controller sits beside the main one, whose are the fade
+// and the banner.
 
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/time/routine.h"
+#include "game/progress/Campaign.h"
 
 namespace engine {
 class Text;
@@ -60,6 +70,7 @@ public:
     // The game's page in the store ("rate") and the studio's page ("moregames"): settings.
     std::string _st_RateLink;
     std::string _st_MoreGamesLink;
+    campaign _campaign = campaign::valley;
 
     void calculateLockedAndUnlockedScene();
     void byDefaultMaxLevelSet();

@@ -42,6 +42,11 @@ void AutoType::on_start() {
 }
 
 void AutoType::GetTheStoryOfThisLevel() {
+    if (!_st_Objectives.empty()) {
+        if (_i_CurrentLevelNo >= 1 && _i_CurrentLevelNo <= static_cast<int>(_st_Objectives.size()))
+            story = _st_Objectives[static_cast<std::size_t>(_i_CurrentLevelNo - 1)];
+        return;
+    }
     if (const char* objective = ObjectiveOf(_i_CurrentLevelNo)) story = objective;
 }
 

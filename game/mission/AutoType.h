@@ -3,6 +3,7 @@
 // typewriter and reveals the briefing's OK button when the text is complete.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/time/routine.h"
@@ -21,6 +22,9 @@ public:
     std::string story;
     int _i_CurrentLevelNo = 0;
     engine::Handle<LevelManager> _levelManager;
+    // A scene's own objectives by level number, the first for level 1 (the
+    // city's missions give theirs); empty: the hunts' objectives below.
+    std::vector<std::string> _st_Objectives;
 
     void GetTheStoryOfThisLevel();
     engine::Routine PlayText();

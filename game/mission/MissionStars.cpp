@@ -58,10 +58,10 @@ int MissionStars::StarsFor(const MissionScore& score) const {
     return std::min(most_stars, 1 + bonuses);
 }
 
-int MissionStars::ShowAndKeep(int level, const MissionScore& score) {
+int MissionStars::ShowAndKeep(int level, const MissionScore& score, campaign of) {
     const int stars = StarsFor(score);
-    const int kept = playerUtilityStore::GetBestStarsOfLevel(level);
-    if (stars > kept) playerUtilityStore::SetBestStarsOfLevel(level, stars);
+    const int kept = playerUtilityStore::GetBestStarsOfLevel(of, level);
+    if (stars > kept) playerUtilityStore::SetBestStarsOfLevel(of, level, stars);
     const int best = std::max(stars, kept);
 
     if (_t_Stars) _t_Stars->text = star_row(stars);

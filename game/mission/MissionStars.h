@@ -6,6 +6,7 @@
 // keeps the best of each level.
 
 #include "engine/core/component.h"
+#include "game/progress/Campaign.h"
 
 namespace engine {
 class Text;
@@ -43,8 +44,9 @@ public:
     bool EarnsHeadShotStar(const MissionScore& score) const;
     // 1 ... 3.
     int StarsFor(const MissionScore& score) const;
-    // Fills in the completion panel and keeps the level's best; returns the stars earned.
-    int ShowAndKeep(int level, const MissionScore& score);
+    // Fills in the completion panel and keeps the level's best (under its
+    // campaign's keys); returns the stars earned.
+    int ShowAndKeep(int level, const MissionScore& score, campaign of = campaign::valley);
 
 private:
     void check_wiring(engine::Wiring& wiring) const override;

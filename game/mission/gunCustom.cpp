@@ -32,8 +32,6 @@ std::string gunCustom::_st_previousDestination;
 
 namespace {
 
-constexpr int last_level = 15;
-
 AdsMaster* ads() { return AdsMaster::Instance.get(); }
 
 // The "00" number format: the nearest whole number (halves away from zero), at least two digits.
@@ -343,6 +341,7 @@ void gunCustom::LevelFailed() {
     _t_YouKilledCivilian->set_enabled(false);
     if (_t_FailCause) {
         _t_FailCause->text = std::string(FailureReasonText(_failCause));
+        if (_failCause == failure_cause::unknown) _t_FailCause->text = _st_LevelFailReason;
         _t_FailCause->set_enabled(!_t_FailCause->text.empty());
     }
     ShowOnlyPanel(_panellevelfailed);
@@ -382,16 +381,20 @@ void gunCustom::OpenLevelCompletedScreen() {
     _soundManager->S_StopGamePlayBG();
     _txtWinAmountText->text = std::to_string(_i_WinAmount);
     const int level = CurrentLevel();
-    const bool newest = level >= playerUtilityStore::GetUnlockedLevelNo();
+    // The city's missions unlock the city's next one; the valley's hunts are left as they are.
+    const campaign played = _levelManager->_campaign;
+    const bool newest = level >= playerUtilityStore::GetUnlockedLevelNo(played);
     {
         // The pay, the stars and the unlock reach the disk together: a game
         // killed on the way never keeps the coins and loses the next level.
         const playerUtilityStore::Transaction outcome;
         playerUtilityStore::AddTotalCoinsYouHave(_i_WinAmount);
         if (_missionStars)
-            _missionStars->ShowAndKeep(level, {EnimiesKilledThisLevel, BulletsFired(), _i_HeadShotKills,
-                                               _f_timeLeftAtTarget, _f_ThisLevelgivenTime});
-        if (newest && level != last_level) playerUtilityStore::SetUnlockedLevelNo(level + 1);
+            _missionStars->ShowAndKeep(level,
+                                       {EnimiesKilledThisLevel, BulletsFired(), _i_HeadShotKills, _f_timeLeftAtTarget,
+                                        _f_ThisLevelgivenTime},
+                                       played);
+        if (newest && level != campaign_levels(played)) playerUtilityStore::SetUnlockedLevelNo(played, level + 1);
     }
     analytics_events::level_completed(level);
     if (newest) _buttonManager->calculateLockedAndUnlockedScene();
@@ -424,7 +427,11 @@ void gunCustom::NextBtn() {
 
 void gunCustom::Restart_Btn() {
     const int level = CurrentLevel();
-    world().scenes().load(1);
+    // A city mission is a scene of its own ("Level_N"): it plays again by loading that scene.
+    if (_levelManager->_campaign == campaign::city)
+        world().scenes().load(world().scenes().active_name());
+    else
+        world().scenes().load(1);
     if (AdsMaster* a = ads()) a->HideAllBanner();
     analytics_events::progression_restart(level);
 }

@@ -85,6 +85,10 @@ public:
     engine::Handle<engine::Text> _t_FailCause;
     // Why the mission failed; the first reason given stands, the wrong target over all.
     failure_cause _failCause = failure_cause::unknown;
+    // The level's own words for a failure its scripted actors bring about
+    // (the criminals got away, the bomb went off), shown when the game names
+    // no other reason; empty shows none.
+    std::string _st_LevelFailReason;
     // Target kills made by a hit on the head.
     int _i_HeadShotKills = 0;
     // Time left when the kill target was reached.

@@ -17,3 +17,5 @@ constinit const std::string_view ConstantsCustom::GUN_7 = "gun_7";
 constinit const std::string_view ConstantsCustom::GUN_8 = "gun_8";
 constinit const std::string_view ConstantsCustom::CURRENT_EQUIPED_GUN_ID = "currentequipedgunid";
 constinit const std::string_view ConstantsCustom::BEST_STARS_OF_LEVEL = "beststarsoflevel";
+constinit const std::string_view ConstantsCustom::CITY_UNLOCKED_MISSIONS_NO = "cityunlockedmissionsno";
+constinit const std::string_view ConstantsCustom::CITY_BEST_STARS_OF_MISSION = "citybeststarsofmission";

@@ -28,4 +28,8 @@ public:
     // The best stars earned on a level, one key per level: this prefix and the
     // level number ("beststarsoflevel1" ... "beststarsoflevel15").
     static const std::string_view BEST_STARS_OF_LEVEL;
+    // The city campaign's own: its highest unlocked mission, and its
+    // missions' best stars (this prefix and the mission number).
+    static const std::string_view CITY_UNLOCKED_MISSIONS_NO;
+    static const std::string_view CITY_BEST_STARS_OF_MISSION;
 };

@@ -26,6 +26,10 @@ std::string best_stars_key(int levelno) {
     return std::string(ConstantsCustom::BEST_STARS_OF_LEVEL) + std::to_string(levelno);
 }
 
+std::string city_best_stars_key(int levelno) {
+    return std::string(ConstantsCustom::CITY_BEST_STARS_OF_MISSION) + std::to_string(levelno);
+}
+
 }  // namespace
 
 playerUtilityStore::Transaction::Transaction() : transaction_(engine::prefs::store()) {}
@@ -76,3 +80,22 @@ void playerUtilityStore::SetCurrentEquipedGunID(int GunID) { write(ConstantsCust
 
 int playerUtilityStore::GetBestStarsOfLevel(int levelno) { return read(best_stars_key(levelno), 0); }
 void playerUtilityStore::SetBestStarsOfLevel(int levelno, int stars) { write(best_stars_key(levelno), stars); }
+
+int playerUtilityStore::GetUnlockedLevelNo(campaign of) {
+    return of == campaign::city ? read(ConstantsCustom::CITY_UNLOCKED_MISSIONS_NO, 1) : GetUnlockedLevelNo();
+}
+void playerUtilityStore::SetUnlockedLevelNo(campaign of, int levelunlocked) {
+    if (of == campaign::city)
+        write(ConstantsCustom::CITY_UNLOCKED_MISSIONS_NO, levelunlocked);
+    else
+        SetUnlockedLevelNo(levelunlocked);
+}
+int playerUtilityStore::GetBestStarsOfLevel(campaign of, int levelno) {
+    return of == campaign::city ? read(city_best_stars_key(levelno), 0) : GetBestStarsOfLevel(levelno);
+}
+void playerUtilityStore::SetBestStarsOfLevel(campaign of, int levelno, int stars) {
+    if (of == campaign::city)
+        write(city_best_stars_key(levelno), stars);
+    else
+        SetBestStarsOfLevel(levelno, stars);
+}

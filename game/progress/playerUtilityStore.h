@@ -8,6 +8,8 @@
 
 #include "engine/prefs/pref_store.h"
 
+#include "game/progress/Campaign.h"
+
 class playerUtilityStore {
 public:
     playerUtilityStore() = delete;
@@ -67,4 +69,11 @@ public:
     // Default 0: no star yet on that level.
     static int GetBestStarsOfLevel(int levelno);
     static void SetBestStarsOfLevel(int levelno, int stars);
+
+    // The same, for either campaign: the valley's under the keys above, the
+    // city's under its own (default 1 unlocked, 0 stars).
+    static int GetUnlockedLevelNo(campaign of);
+    static void SetUnlockedLevelNo(campaign of, int levelunlocked);
+    static int GetBestStarsOfLevel(campaign of, int levelno);
+    static void SetBestStarsOfLevel(campaign of, int levelno, int stars);
 };

@@ -29,6 +29,23 @@
 // Every person gets a procedural body of `look` ("civilian", "criminal", "police",
 // "guard", "poacher", "businessman"), hit zones, a DamageManager and, when tagged
 // "Enemy", the Enemy component, so kills count and wrong targets fail as in the valley.
+//
+// What the groups rely on, for whoever lays out a mission:
+//   - The mission controller (gunCustom) is in the scene before the groups are built:
+//     a civilian's death writes its reason on the controller's wrong-target line.
+//   - `tag` is the row's for walkers, police, gunmen and figures (gunmen who are
+//     targets need "Enemy"); the hidden criminal, the dealers, the bombers, the
+//     runners and the hostage taker are always "Enemy", as their scripts need.
+//   - People are carried by their walk or their pose, not by the navigation mesh:
+//     routes run over open street, and their points lie more than about 8 m apart
+//     for the runners (a counted waypoint blinds a runner's count for 1.5 s).
+//   - Walkers and the hidden criminal move on at anything they brush, and the
+//     meeting point starts the deal for the first body of any kind: keep other
+//     groups' routes clear of these volumes. Dealers meet well with `radius` 0.6.
+//   - The bombers' goal counts every target that reaches it; two fail the mission
+//     (lvl9.CheckIfBothReached), as does the bomber left running on level 9.
+//   - Without a second route there is no "CH FILE 2 Bobmer" to carry a bomb: a
+//     bombers group with two points needs two routes.
 
 #include <string>
 #include <vector>

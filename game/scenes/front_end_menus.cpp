@@ -22,7 +22,9 @@
 #include "game/progress/playerUtilityStore.h"
 #include "game/progress/rifle_ownership.h"
 #include "game/scenes/front_end_parts.h"
+#include "game/scenes/level_descriptions.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/city_table.h"
 #include "game/scenes/level_table.h"
 #include "game/scenes/menu_widgets.h"
 #include "game/scenes/rifle_table.h"
@@ -66,28 +68,6 @@ std::string one_line(const char* text) {
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
-}
-
-// The level buttons show the description of their level.
-void describe_level(buttonManager& menu, int level) {
-    switch (level) {
-        case 1: menu.Btn_Level_1(); break;
-        case 2: menu.Btn_Level_2(); break;
-        case 3: menu.Btn_Level_3(); break;
-        case 4: menu.Btn_Level_4(); break;
-        case 5: menu.Btn_Level_5(); break;
-        case 6: menu.Btn_Level_6(); break;
-        case 7: menu.Btn_Level_7(); break;
-        case 8: menu.Btn_Level_8(); break;
-        case 9: menu.Btn_Level_9(); break;
-        case 10: menu.Btn_Level_10(); break;
-        case 11: menu.Btn_Level_11(); break;
-        case 12: menu.Btn_Level_12(); break;
-        case 13: menu.Btn_Level_13(); break;
-        case 14: menu.Btn_Level_14(); break;
-        case 15: menu.Btn_Level_15(); break;
-        default: break;
-    }
 }
 
 // The cheapest rifle the player does not own yet costs no more than the coins.
@@ -210,7 +190,7 @@ void build_level_selection(FrontEndRig& rig) {
         card_button.color = button_tint;
         card_button.on_click = [bm, n] {
             bm->ButtonLevelSelect(n);
-            describe_level(*bm, n);
+            press_level_description(*bm, n);
         };
         Object& c = card_button.object();
         styled_label(c, "LevelNumber" + std::to_string(n), top_left, {40, -30}, {70, 50}, std::to_string(n), 44,
@@ -248,6 +228,71 @@ void build_level_selection(FrontEndRig& rig) {
     arrow.object().add_component<TweenStoper>()._TP = bob;
     icon_button(screen, names::level_selection_back_button, bottom_left, {140, 58}, {220, 80}, "BACK", "icon_left",
                 [pm] { pm->OpenMainMenu(); });
+}
+
+void build_city_selection(FrontEndRig& rig) {
+    buttonManager& menu = *rig.city_menu;
+    Handle<buttonManager> bm(menu);
+    Handle<PanelManager> pm(*rig.panels);
+    Object& hunts = *rig.panels->_go_panel_levelScreen;
+    Object& screen = popping_panel(*rig.canvas, names::city_selection_panel, {0.03f, 0.04f, 0.06f, 0.84f});
+    screen.set_active(false);
+    const Handle<Object> hunts_panel(hunts);
+    const Handle<Object> city_panel(screen);
+    // The hunts' screen opens the city's, and the city's goes back to it.
+    icon_button(hunts, names::city_missions_button, bottom_left, {390, 58}, {220, 80}, "CITY", "icon_right",
+                [hunts_panel, city_panel] {
+                    hunts_panel->set_active(false);
+                    city_panel->set_active(true);
+                });
+    styled_label(screen, "CitySelectionTitle", top_left, {330, -55}, {560, 70}, "CITY", 46, amber,
+                 TextAlign::middle_left);
+
+    auto& frame = widget<engine::Image>(screen, "SelectedCityMissionFrame", centre, {0, 0}, {244, 152});
+    frame.style = engine::Image::Style::glow;
+    frame.color = amber;
+    frame.raycast_target = false;
+    auto& follow = frame.object().add_component<SelectedLevelFrame>();
+    follow._bm = bm;
+    for (int n = 1; n <= campaign_levels(campaign::city); ++n) {
+        const int column = (n - 1) % 5;
+        const int row = (n - 1) / 5;
+        const Vec2 at{-480.0f + 240.0f * static_cast<float>(column), 140.0f - 150.0f * static_cast<float>(row)};
+        auto& card_button = widget<engine::Button>(screen, names::city_mission_button(n), centre, at, {224, 138});
+        card_button.color = button_tint;
+        // A card shows its mission; the start button plays the one shown.
+        card_button.on_click = [bm, n] { press_level_description(*bm, n); };
+        Object& c = card_button.object();
+        styled_label(c, "CityMissionNumber" + std::to_string(n), top_left, {40, -30}, {70, 50}, std::to_string(n), 44,
+                     amber, TextAlign::middle_left);
+        styled_label(c, "CityMissionObjective" + std::to_string(n), bottom_centre, {0, 44}, {208, 84},
+                     one_line(city_row(n).objective.c_str()), 14, muted, TextAlign::middle_center);
+        auto& lock = engine_image(c, names::city_mission_lock(n), stretch);
+        lock.color = {0, 0, 0, 0.58f};
+        lock.raycast_target = false;
+        // The padlock sits in the card's corner, clear of its objective.
+        auto& padlock =
+            widget<engine::Image>(lock.object(), names::city_mission_lock(n) + "Badge", top_right, {-38, -32}, {44, 44});
+        padlock.sprite = "lock";
+        padlock.style = engine::Image::Style::badge;
+        padlock.color = {0.05f, 0.05f, 0.05f, 0.5f};
+        padlock.raycast_target = false;
+        menu._go_levelsButton.emplace_back(c);
+        menu._go_levelInnerImage.emplace_back(lock.object());
+        follow.cards.emplace_back(card_button);
+    }
+    menu._t_descriptions = styled_label(screen, names::city_description_text, bottom_centre, {0, 150}, {760, 120}, "",
+                                        24, cream);
+    icon_button(screen, names::start_city_mission_button, bottom_right, {-190, 58}, {320, 80}, "START",
+                "icon_play", [bm] {
+                    if (bm->loadingPanel) bm->loadingPanel->set_active(true);
+                    bm->Play_From_levelScreen_btn();
+                });
+    icon_button(screen, names::city_hunts_button, bottom_left, {140, 58}, {220, 80}, "HUNTS", "icon_left",
+                [hunts_panel, city_panel] {
+                    city_panel->set_active(false);
+                    hunts_panel->set_active(true);
+                });
 }
 
 void build_settings(FrontEndRig& rig) {

@@ -18,6 +18,8 @@ namespace game {
 struct FrontEndRig {
     engine::Object* canvas = nullptr;
     buttonManager* menu = nullptr;
+    // The city's missions' controller, beside the main one.
+    buttonManager* city_menu = nullptr;
     PanelManager* panels = nullptr;
     StoreLinks links;
     SceneContent content;
@@ -28,6 +30,9 @@ struct FrontEndRig {
 // Full-screen panels, in the order they are drawn (each over the ones before).
 void build_main_menu(FrontEndRig& rig);
 void build_level_selection(FrontEndRig& rig);
+// The city's missions: their cards, each mission's description, and the
+// start of a mission, which loads its scene.
+void build_city_selection(FrontEndRig& rig);
 void build_gun_shop(FrontEndRig& rig);
 void build_settings(FrontEndRig& rig);
 void build_splash_and_loading(FrontEndRig& rig);

@@ -36,6 +36,7 @@ void build_mission_loading(FrontEndRig& rig) {
                                menu_widgets::cream);
     loading.set_active(false);
     rig.menu->loadingPanel = loading;
+    rig.city_menu->loadingPanel = loading;
 }
 
 // The fade overlay the menu controller clears at start: black that lifts.
@@ -77,12 +78,17 @@ void build_front_end_scene(engine::Scene& scene, const SceneContent& content) {
     menu._st_RateLink = rig.links.rate;
     menu._st_MoreGamesLink = rig.links.more_games;
     rig.menu = &menu;
+    auto& city_menu = scene.create_object("CityMenuController").add_component<buttonManager>();
+    city_menu._campaign = campaign::city;
+    describe_city_missions(city_menu);
+    rig.city_menu = &city_menu;
     auto& panels = scene.create_object("PanelManager").add_component<PanelManager>();
     panels._buttonmanager = menu;
     rig.panels = &panels;
 
     build_main_menu(rig);
     build_level_selection(rig);
+    build_city_selection(rig);
     build_gun_shop(rig);
     build_settings(rig);
     build_splash_and_loading(rig);

@@ -29,6 +29,8 @@ std::vector<std::string> scene_sound_names() {
     // The set pieces' voices: the poachers' rifles, a person's fall, the
     // helicopter's rotor and the jeep's engine.
     for (const char* name : {"enemy_shot", "human_death", "rotor_loop", "jeep_engine_loop"}) add(name);
+    // The city's bomb.
+    add("explosion");
     for (const LevelRow& row : level_table())
         for (const Animal& animal : row.animals) {
             const SpeciesSounds sounds = species_sounds(animal.kind());

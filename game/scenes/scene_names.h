@@ -53,6 +53,15 @@ inline std::string level_button(int level) { return "LevelButton" + std::to_stri
 inline std::string level_lock(int level) { return "LevelLock" + std::to_string(level); }
 inline std::string level_species_text(int level) { return "LevelSpecies" + std::to_string(level); }
 
+// The city's missions, a panel of their own beside the hunts.
+inline constexpr const char* city_missions_button = "CityMissionsButton";
+inline constexpr const char* city_selection_panel = "CitySelectionPanel";
+inline constexpr const char* city_description_text = "CityDescriptionText";
+inline constexpr const char* start_city_mission_button = "StartCityMissionButton";
+inline constexpr const char* city_hunts_button = "CityHuntsButton";
+inline std::string city_mission_button(int mission) { return "CityMissionButton" + std::to_string(mission); }
+inline std::string city_mission_lock(int mission) { return "CityMissionLock" + std::to_string(mission); }
+
 // Gun shop.
 inline constexpr const char* shop_coins_text = "ShopCoinsText";
 inline constexpr const char* gun_left_button = "GunLeftButton";

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -419,6 +421,33 @@ TEST_F(People, ACloneAnimatesItsOwnBones) {
     EXPECT_NE(engine::find_bone(copy, "Muzzle"), h.muzzle);
 }
 
+TEST_F(People, AStateShownAsAnotherPoseKeepsItsNameAndRankAndMovesLikeThatPose) {
+    const content::HumanBuild strolling = build(HumanLook::civilian, 9);
+    const content::HumanBuild walking = build(HumanLook::civilian, 9);
+    content::show_pose_as(animator(*strolling.root), strolling.rig, HumanPose::forward_run, HumanPose::simple_walk);
+    animator(*strolling.root).set_bool("forwardRun", true);
+    animator(*walking.root).set_bool("simpleWalk", true);
+    run(*strolling.root, 0.7f);
+    run(*walking.root, 0.7f);
+    EXPECT_EQ(animator(*strolling.root).current_state(), "forwardRun");
+    const auto strolled = bone_rotations(*strolling.root);
+    const auto walked = bone_rotations(*walking.root);
+    for (std::size_t b = 0; b < walked.size(); ++b)
+        EXPECT_LT(engine::math::angle(strolled[b], walked[b]), 0.5f) << content::human_bone_names[b];
+    // Still the same place among the poses: a waypoint's idle gives way to it, the alert wins over it.
+    auto& a = animator(*strolling.root);
+    a.set_bool("forwardRun", false);
+    a.set_bool("idle", true);
+    run(*strolling.root, 0.1f);
+    EXPECT_EQ(a.current_state(), "idle");
+    a.set_bool("forwardRun", true);
+    run(*strolling.root, 0.1f);
+    EXPECT_EQ(a.current_state(), "forwardRun");
+    a.set_bool("lookingAround", true);
+    run(*strolling.root, 0.1f);
+    EXPECT_EQ(a.current_state(), "lookingAround");
+}
+
 TEST_F(People, SameSeedSamePersonOtherSeedAnother) {
     const auto meshes_of = [&](const content::HumanBuild& h) {
         std::vector<engine::MeshRef> out;
@@ -458,6 +487,37 @@ TEST_F(People, SameSeedSamePersonOtherSeedAnother) {
     }
     EXPECT_GT(tallest - shortest, 0.12f);
     EXPECT_GT(skins.size(), 10u);
+}
+
+}  // namespace
+
+namespace {
+
+// Far off, where a person is a few dozen pixels tall, people of one look draw
+// one of a few stand-ins, so that a crowd's far parts are drawn together;
+// nearer, every person is drawn from its own meshes.
+TEST_F(People, FarOffPeopleOfALookShareAFewStandInsAndNearerEachIsItsOwn) {
+    for (const HumanLook look : {HumanLook::civilian, HumanLook::criminal}) {
+        SCOPED_TRACE(std::string(content::human_display_name(look)));
+        std::set<const engine::Mesh*> near_meshes, far_meshes, other_look;
+        std::vector<content::HumanBuild> crowd;
+        for (std::uint32_t seed = 1; seed <= 12; ++seed) crowd.push_back(build(look, seed));
+        for (const content::HumanBuild& h : crowd) {
+            const auto* chest = engine::find_bone(*h.root, "Chest")->get_component<engine::MeshRenderer>();
+            near_meshes.insert(chest->mesh.get());
+            ASSERT_TRUE(chest->lods.back().mesh);
+            EXPECT_GT(chest->lods.back().mesh->triangle_count(), 4u);
+            far_meshes.insert(chest->lods.back().mesh.get());
+        }
+        EXPECT_EQ(near_meshes.size(), crowd.size());
+        EXPECT_LE(far_meshes.size(), 3u);
+        EXPECT_GE(far_meshes.size(), 2u) << "a crowd far off is not all one person";
+        // Another look's stand-ins are its own.
+        const content::HumanBuild officer = build(HumanLook::police, 1);
+        EXPECT_EQ(far_meshes.count(
+                      engine::find_bone(*officer.root, "Chest")->get_component<engine::MeshRenderer>()->lods.back().mesh.get()),
+                  0u);
+    }
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ const Expected lengths[] = {
     {"button_click", 0.02f, 0.1f}, {"cry_", 0.5f, 3.5f},          {"steps_", 1.0f, 5.0f},
     {"menu_music", 20.0f, 40.0f},  {"gameplay_music", 20.0f, 40.0f}, {"enemy_shot", 1.5f, 3.0f},
     {"human_death", 0.6f, 1.6f},   {"human_steps", 1.5f, 3.0f},      {"rotor_loop", 1.5f, 3.0f},
-    {"jeep_engine_loop", 1.5f, 3.0f},
+    {"jeep_engine_loop", 1.5f, 3.0f}, {"explosion", 2.5f, 5.0f},
 };
 
 const Expected& expected_for(const std::string& name) {
@@ -163,6 +163,16 @@ TEST(Sounds, EveryRifleShotCracksLoudAndFadesIntoItsEcho) {
         for (int other = 0; other < id; ++other)
             EXPECT_NE(shot->samples, content::sound("rifle_shot_" + std::to_string(other))->samples) << other;
     }
+}
+
+TEST(Sounds, TheBombBlastsLoudAndRumblesOnIntoItsEcho) {
+    const Clip blast = content::sound("explosion");
+    ASSERT_TRUE(blast);
+    const float start = rms(*blast, 0.0f, 0.3f);
+    EXPECT_GT(start, 8.0f * rms(*blast, blast->length() - 0.5f, blast->length()));
+    // The street still rumbles a second after the blast.
+    EXPECT_GT(rms(*blast, 1.0f, 1.5f), 0.02f * start);
+    EXPECT_EQ(blast->samples.back(), 0);
 }
 
 TEST(Sounds, LoopsBeginAndEndNearSilenceAndJoinWithoutAStep) {

@@ -11,7 +11,9 @@
 #include "game/frontend/ConsentScript.h"
 #include "game/mission/AutoType.h"
 #include "game/mission/LevelManager.h"
+#include "engine/core/log.h"
 #include "game/progress/SavingNotice.h"
+#include "game/scenes/city_table.h"
 #include "game/scenes/scene_names.h"
 #include "support/front_end_fixture.h"
 #include "tests/support/prefs_files.h"
@@ -222,6 +224,67 @@ TEST_F(FrontEnd, TheLevelScenesSelectionShowsTheDinosaurObjectivesToo) {
     EXPECT_EQ(menu->_t_descriptions->text, AutoType::ObjectiveOf(13));
     menu->Btn_Level_4();
     EXPECT_EQ(menu->_t_descriptions->text, AutoType::ObjectiveOf(4));
+}
+
+// The city's missions have a panel of their own beside the hunts: its cards
+// lock and unlock from the city's own progress, a card shows its mission,
+// START loads the mission's scene, and none of it touches the hunts' choice.
+TEST_F(FrontEnd, TheCityMissionsFollowTheCitysOwnProgressAndStartInTheirOwnScenes) {
+    playerUtilityStore::SetUnlockedLevelNo(7);
+    playerUtilityStore::SetUnlockedLevelNo(campaign::city, 3);
+    open_main_menu();
+    ASSERT_TRUE(ui.tap(names::play_button));
+    ASSERT_TRUE(ui.tap(names::city_missions_button));
+    ASSERT_TRUE(active(names::city_selection_panel));
+    EXPECT_FALSE(active(names::level_selection_panel));
+    for (int n = 1; n <= game::city_mission_count; ++n) {
+        EXPECT_EQ(interactable(names::city_mission_button(n)), n <= 3) << n;
+        EXPECT_EQ(active(names::city_mission_lock(n)), n > 3) << n;
+    }
+    EXPECT_EQ(text_of(names::city_description_text), game::city_row(3).objective);
+    ASSERT_TRUE(ui.tap(names::city_mission_button(2)));
+    EXPECT_EQ(text_of(names::city_description_text), game::city_row(2).objective);
+    ui.tap(names::city_mission_button(5));  // locked
+    EXPECT_EQ(text_of(names::city_description_text), game::city_row(2).objective);
+    // The hunts' selection and description are their own.
+    EXPECT_EQ(playerUtilityStore::GetCurrentSelectedLevelNo(), 7);
+    EXPECT_EQ(world.find_first<buttonManager>()->_t_descriptions->text, AutoType::ObjectiveOf(7));
+    EXPECT_EQ(world.find_first<buttonManager>()->_str_CurrentLevelName, "l7");
+    ASSERT_TRUE(ui.tap(names::start_city_mission_button));
+    runner.frame();
+    EXPECT_EQ(world.scenes().active_name(), "Level_2");
+    const auto* level = world.find_first<LevelManager>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->_i_CurrentLevelNo, 2);
+    EXPECT_EQ(level->_campaign, campaign::city);
+    EXPECT_EQ(playerUtilityStore::GetCurrentSelectedLevelNo(), 7);
+
+    // Back to the front end from the mission, through the main menu.
+    world.find_first<gunCustom>()->MainMenu_Btn();
+    runner.frame();
+    EXPECT_EQ(world.scenes().active_name(), "splash");
+}
+
+TEST_F(FrontEnd, ACityMissionsOwnLevelSelectionListsTheCityAndAnUnknownNameLoadsNothing) {
+    playerUtilityStore::SetUnlockedLevelNo(campaign::city, 10);
+    ASSERT_TRUE(world.load_scene_now("Level_3"));
+    runner.frame();
+    auto* menu = world.find_first<buttonManager>();
+    ASSERT_NE(menu, nullptr);
+    menu->Btn_Level_6();
+    EXPECT_EQ(menu->_t_descriptions->text, game::city_row(6).objective);
+    EXPECT_EQ(menu->_str_CurrentLevelName, "l6");
+    engine::LogCapture log;
+    menu->_str_CurrentLevelName = "l11";
+    menu->Play_From_levelScreen_btn();
+    runner.frame();
+    EXPECT_EQ(world.scenes().active_name(), "Level_3");
+    EXPECT_EQ(log.count(engine::LogLevel::warning, "'l11'"), 1u);
+    // Its cards play the city's missions.
+    world.find_first<gunCustom>()->OpenLevelSelection_btn();
+    ASSERT_TRUE(ui.tap(names::level_button(6)));
+    runner.frame();
+    EXPECT_EQ(world.scenes().active_name(), "Level_6");
 }
 
 TEST_F(FrontEnd, RateAndMoreGamesOpenTheirStorePages) {

@@ -116,6 +116,28 @@ TEST(ProgressStore, OpenMainMenuAndGun8NeverAppear) {
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "gun_8"), 0);
 }
 
+// The city's missions keep their own unlocked mission and stars: writing
+// one campaign's never shows in the other's.
+TEST(ProgressStore, TheTwoCampaignsKeepTheirProgressApart) {
+    engine::ScopedPrefs prefs;
+    EXPECT_EQ(Store::GetUnlockedLevelNo(campaign::city), 1);
+    EXPECT_EQ(Store::GetBestStarsOfLevel(campaign::city, 4), 0);
+    Store::SetUnlockedLevelNo(campaign::city, 6);
+    Store::SetBestStarsOfLevel(campaign::city, 4, 3);
+    EXPECT_EQ(prefs.store().get_int("cityunlockedmissionsno", -99), 6);
+    EXPECT_EQ(prefs.store().get_int("citybeststarsofmission4", -99), 3);
+    EXPECT_EQ(Store::GetUnlockedLevelNo(), 1);
+    EXPECT_EQ(Store::GetBestStarsOfLevel(4), 0);
+
+    Store::SetUnlockedLevelNo(campaign::valley, 9);
+    Store::SetBestStarsOfLevel(campaign::valley, 4, 2);
+    EXPECT_EQ(prefs.store().get_int("unlockedlevelsno", -99), 9);
+    EXPECT_EQ(prefs.store().get_int("beststarsoflevel4", -99), 2);
+    EXPECT_EQ(Store::GetUnlockedLevelNo(campaign::city), 6);
+    EXPECT_EQ(Store::GetBestStarsOfLevel(campaign::city, 4), 3);
+    EXPECT_EQ(Store::GetUnlockedLevelNo(campaign::valley), Store::GetUnlockedLevelNo());
+}
+
 TEST(ProgressStore, CoinsAndKillsAddUpToTheTopOfTheIntRangeAndStayThere) {
     constexpr int top = std::numeric_limits<int>::max();
     struct Case {

@@ -4,7 +4,8 @@
 // picture around each hit changes the way that surface's effect should (tan
 // dust, pale splinters, sparks, blood). The frames before the shots, just
 // after and half a second later are written next to the test as PNGs, to be
-// looked at.
+// looked at. Then the city's people and the bomb's blast, as the scope sees
+// them a hundred metres off.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -25,9 +26,11 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/runner/headless_runner.h"
 #include "game/actors/DamageManager.h"
+#include "game/actors/Explosions.h"
 #include "game/actors/Hit_Body.h"
 #include "game/actors/Hit_Normal.h"
 #include "game/bullet/AS_Bullet.h"
+#include "game/scenes/city_actor_groups.h"
 #include "game/scenes/game_world.h"
 #include "game/scenes/impact_effects.h"
 #include "render/renderer.h"
@@ -236,6 +239,82 @@ TEST(ImpactGallery, EachSurfaceShowsItsOwnImpactWhereTheBulletStrikes) {
     runner.run_frames(30);
     render::write_framebuffer_png("impact_gallery_later.png", width, height);
     EXPECT_GT(change_around(before, read_frame(), on_screen[0], 40).changed, ground.changed);
+}
+
+// Three people stand in a street a hundred metres off, seen through a
+// scope's narrow view: they show as people, and the bomb going off behind
+// them throws up a bright fireball, then a plume of dark smoke.
+TEST(ImpactGallery, ThroughTheScopeTheCitysPeopleShowAndTheBombBlastsThenSmokes) {
+    if (!Window::get().ok()) GTEST_SKIP() << "no GL ES 3 context (is a display there?)";
+    engine::World world;
+    game::prepare_world(world);
+    auto& renderer = world.add_system(std::make_unique<render::Renderer>());
+    ASSERT_TRUE(renderer.ready());
+    world.set_screen_size({width, height});
+    engine::HeadlessRunner runner(world, 1.0f / 60.0f);
+    const game::SceneContent content{.landscape = false, .models = true, .sounds = false};
+
+    engine::Camera* camera = nullptr;
+    Object* people = nullptr;
+    world.load_scene_now("street", [&](engine::Scene& scene) {
+        Object& sun = scene.create_object("Sun");
+        sun.transform().set_forward({0.4f, -0.8f, 0.45f});
+        sun.add_component<engine::Light>();
+        Object& view = scene.create_object("Camera");
+        view.transform().set_position({0.0f, 12.0f, -100.0f});
+        view.transform().look_at({0.0f, 1.5f, 4.0f});
+        camera = &view.add_component<engine::Camera>();
+        camera->field_of_view = 9.0f;
+        Object& ground = scene.create_object("Street");
+        ground.add_component<engine::MeshRenderer>().mesh = solid(
+            "street", [](content::MeshBuilder& b) { b.box({0, -0.5f, 0}, {60, 0.5f, 60}, {0.42f, 0.42f, 0.44f, 1}); });
+        auto& floor = ground.add_component<engine::BoxCollider>();
+        floor.size = {120.0f, 1.0f, 120.0f};
+        floor.center = {0.0f, -0.5f, 0.0f};
+
+        Object& city = scene.create_object("City");
+        game::CityActorGroup standing;
+        standing.kind = "figures";
+        standing.name = "Bystanders";
+        standing.tag = "Enemy";
+        standing.face = 180.0f;
+        standing.points = {{-3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f}};
+        people = game::build_city_actor_group(scene, city, standing, nullptr, content);
+        game::CityActorGroup bombers;
+        bombers.kind = "bombers";
+        bombers.name = "Bombers";
+        bombers.points = {{0.0f, 0.0f, 40.0f}, {0.0f, 0.0f, 10.0f}};
+        bombers.routes = {{{30.0f, 0.0f, 40.0f}, {50.0f, 0.0f, 40.0f}}, {{-30.0f, 0.0f, 40.0f}, {-50.0f, 0.0f, 40.0f}}};
+        game::build_city_actor_group(scene, city, bombers, nullptr, content);
+    });
+    ASSERT_NE(people, nullptr);
+    runner.run_frames(3);
+    const std::vector<Rgb> with_people = read_frame();
+    render::write_framebuffer_png("city_people.png", width, height);
+    people->set_active(false);
+    runner.run_frames(1);
+    const std::vector<Rgb> empty = read_frame();
+    const Vec3 middle = camera->world_to_screen_point({0.0f, 0.9f, 0.0f});
+    const Change shown = change_around(empty, with_people, middle, 60);
+    SCOPED_TRACE("people: " + describe(shown));
+    // A person 1.8 m tall at a hundred metres stands some forty pixels high in this view.
+    EXPECT_GT(shown.changed, 3 * 60);
+
+    world.find_first<Explosions>()->CreateExplosion();
+    runner.run_frames(8);
+    const std::vector<Rgb> fireball = read_frame();
+    render::write_framebuffer_png("city_blast.png", width, height);
+    const Vec3 bomb = camera->world_to_screen_point({0.0f, 2.0f, 10.0f});
+    const Change fire = change_around(empty, fireball, bomb, 60);
+    runner.run_frames(150);
+    render::write_framebuffer_png("city_blast_smoke.png", width, height);
+    const Change smoke = change_around(empty, read_frame(), bomb, 90);
+    SCOPED_TRACE("fire: " + describe(fire) + "; smoke: " + describe(smoke));
+    EXPECT_GT(fire.changed, 2000);
+    EXPECT_GT(fire.brightest, 220);
+    EXPECT_GT(fire.mean.r, fire.mean.b + 30);
+    EXPECT_GT(smoke.changed, 2000);
+    EXPECT_LT((smoke.mean.r + smoke.mean.g + smoke.mean.b) / 3, 110);
 }
 
 }  // namespace
