@@ -11,6 +11,7 @@
 #include "game/bullet/AS_ActionCamera.h"
 #include "game/bullet/AS_Bullet.h"
 #include "game/bullet/AS_BulletHiter.h"
+#include "game/bullet/BulletCameraSkip.h"
 #include "game/bullet/KillReplay.h"
 #include "game/bullet/actionCam.h"
 #include "game/mission/gunCustom.h"
@@ -80,7 +81,8 @@ void AP_BulletFollowPreset8::FirstDetected(AS_Bullet& bullet, AS_BulletHiter& ta
         SetScopeCamerasEnabled(false);
         part_of<gunCustom>(named(world(), mission_object_name)).OffIngameUIOnShooting();
         ActionCam->SetFOV(detected_fov, false);
-        // The completion panel can show this ride again.
+        // A tap may skip this ride, and the completion panel can show it again.
+        if (auto* skip = ActionCam->object().get_component<BulletCameraSkip>()) skip->ShotRiding(bullet.object());
         if (KillReplay* replay = world().find_first<KillReplay>()) replay->ShotRiding(bullet.object(), target.object());
     }
     AS_ActionPreset::FirstDetected(bullet, target, point);

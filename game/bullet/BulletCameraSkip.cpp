@@ -3,14 +3,17 @@
 #include "engine/core/wiring.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "game/bullet/AP_BulletFollowPreset8.h"
 #include "game/bullet/AS_ActionCamera.h"
 #include "game/bullet/AS_Bullet.h"
 
+void BulletCameraSkip::ShotRiding(engine::Object& bullet) {
+    ridden = bullet;
+    skipping = false;
+}
+
 bool BulletCameraSkip::Riding() const {
-    if (!ActionCam || ActionCam->HitTarget) return false;
-    const engine::Object* live = world().find(AP_BulletFollowPreset8::live_bullet_name);
-    const AS_Bullet* bullet = live ? live->get_component<AS_Bullet>() : nullptr;
+    if (!ActionCam || ActionCam->HitTarget || !ridden) return false;
+    const AS_Bullet* bullet = ridden->get_component<AS_Bullet>();
     return bullet && bullet->InFlight() && bullet->CustomCamAnim && bullet->CustomCamAnim->active_in_hierarchy();
 }
 
@@ -21,7 +24,10 @@ void BulletCameraSkip::Skip() {
 }
 
 void BulletCameraSkip::update() {
+    // Between rides this costs a handle check a frame.
+    if (!ridden) return;
     if (!Riding()) {
+        ridden.reset();
         skipping = false;
         return;
     }

@@ -14,6 +14,8 @@ class BulletCameraSkip : public engine::Component {
 public:
     engine::Handle<AS_ActionCamera> ActionCam;
 
+    // The final-kill preset's ride on `bullet` has begun.
+    void ShotRiding(engine::Object& bullet);
     // The kill shot's bullet is in the air and the camera rides with it.
     bool Riding() const;
     // Back to normal speed until the strike; a no-op unless riding.
@@ -23,6 +25,8 @@ private:
     void check_wiring(engine::Wiring& wiring) const override;
     void update() override;
 
+    // The bullet being ridden, until the ride is over.
+    engine::Handle<engine::Object> ridden;
     // The ride being skipped: a tap skips once.
     bool skipping = false;
 };
