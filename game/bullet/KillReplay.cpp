@@ -59,7 +59,8 @@ void KillReplay::late_update() {
         // The recording ends where the first showing did: at the completion panel.
         if (Mission && Mission->_panellevelcomplete && Mission->_panellevelcomplete->active_self()) recording = false;
     }
-    if (ReplayButton) ReplayButton->set_active(HasRecording() && !playing);
+    const bool offered = HasRecording() && !playing;
+    if (ReplayButton && ReplayButton->active_self() != offered) ReplayButton->set_active(offered);
     if (!playing) return;
     const double t = clock().time() - started;
     const auto later = std::upper_bound(samples.begin(), samples.end(), t,

@@ -13,11 +13,9 @@
 #include "game/actors/EnterExitScrpt.h"
 #include "game/actors/Hit_Normal.h"
 #include "game/actors/TrafficCar.h"
-#include "game/bullet/AS_Environment.h"
 #include "game/bullet/AS_SniperManager.h"
 #include "game/mission/AutoType.h"
 #include "game/mission/LastStand.h"
-#include "game/mission/LevelDesign.h"
 #include "game/mission/LevelSelector.h"
 #include "game/mission/gunCustom.h"
 #include "game/scenes/city_actor_groups.h"
@@ -94,18 +92,7 @@ Object& build_city_level(engine::Scene& scene, Object& levels, const CityRow& ro
                          const SceneContent& content) {
     gunCustom& mission = *rig.mission;
     std::vector<std::string> problems;
-    Object& level = scene.create_object("Level" + std::to_string(row.number), &levels);
-    level.set_active(false);
-    auto& design = level.add_component<LevelDesign>();
-    design.CurrentLevelNo = row.number;
-    design.EnemiesToKillThisLevel = row.kills;
-    design.AvailableBullets = row.bullets;
-    design.WiningAmount = row.win_amount;
-    design.MinimumXAngle = row.min_yaw;
-    design.MaximumXAngle = row.max_yaw;
-    design._Levelmanager = rig.level_manager;
-    design._gunCustom = rig.mission;
-    level.add_component<AS_Environment>().WindSpeed = row.wind;
+    Object& level = build_level_object(scene, levels, numbers_of(row), rig.level_manager, rig.mission);
     level.add_component<AS_SniperManager>();
 
     const content::CityPlan& plan = city_plan();

@@ -5,13 +5,12 @@
 
 #include "content/terrain.h"
 #include "engine/core/wiring.h"
-#include "game/bullet/AS_Environment.h"
 #include "game/bullet/AS_SniperManager.h"
-#include "game/mission/LevelDesign.h"
 #include "game/mission/LevelEventsRelay.h"
 #include "game/mission/LevelWiseCustomization.h"
 #include "game/scenes/LevelDressing.h"
 #include "game/scenes/level_set_pieces.h"
+#include "game/scenes/mission_scene.h"
 #include "game/scenes/level_valley.h"
 #include "game/scenes/valley_hit_zones.h"
 #include "game/scenes/target_body.h"
@@ -100,18 +99,7 @@ void note_problems(Object& level, std::vector<std::string> problems) {
 
 Object& build_level(engine::Scene& scene, Object& levels, const LevelRow& row, const LevelBuildContext& context,
                     const SceneContent& content) {
-    Object& level = scene.create_object("Level" + std::to_string(row.number), &levels);
-    level.set_active(false);
-    auto& design = level.add_component<LevelDesign>();
-    design.CurrentLevelNo = row.number;
-    design.EnemiesToKillThisLevel = row.kills;
-    design.AvailableBullets = row.bullets;
-    design.WiningAmount = row.win_amount;
-    design.MinimumXAngle = row.min_yaw;
-    design.MaximumXAngle = row.max_yaw;
-    design._Levelmanager = context.level_manager;
-    design._gunCustom = context.mission;
-    level.add_component<AS_Environment>().WindSpeed = row.wind;
+    Object& level = build_level_object(scene, levels, numbers_of(row), context.level_manager, context.mission);
     if (content.landscape) {
         auto& dressing = level.add_component<LevelDressing>();
         ValleyPlan plan = valley_plan(row);

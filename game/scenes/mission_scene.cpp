@@ -13,10 +13,12 @@
 #include "engine/ui/touch_pad.h"
 #include "engine/ui/tween.h"
 #include "game/bullet/AS_ActionCamera.h"
+#include "game/bullet/AS_Environment.h"
 #include "game/bullet/KillReplay.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/buttonManager.h"
 #include "game/mission/AutoType.h"
+#include "game/mission/LevelDesign.h"
 #include "game/mission/LevelManager.h"
 #include "game/mission/LevelSelector.h"
 #include "game/mission/LevelWiseCustomization.h"
@@ -203,6 +205,23 @@ void build_level_selection(Object& canvas, gunCustom& mission, buttonManager& me
 }
 
 }  // namespace
+
+engine::Object& build_level_object(engine::Scene& scene, engine::Object& levels, const LevelNumbers& level,
+                                   engine::Handle<LevelManager> level_manager, engine::Handle<gunCustom> mission) {
+    engine::Object& object = scene.create_object("Level" + std::to_string(level.number), &levels);
+    object.set_active(false);
+    auto& design = object.add_component<LevelDesign>();
+    design.CurrentLevelNo = level.number;
+    design.EnemiesToKillThisLevel = level.kills;
+    design.AvailableBullets = level.bullets;
+    design.WiningAmount = level.win_amount;
+    design.MinimumXAngle = level.min_yaw;
+    design.MaximumXAngle = level.max_yaw;
+    design._Levelmanager = level_manager;
+    design._gunCustom = mission;
+    object.add_component<AS_Environment>().WindSpeed = level.wind;
+    return object;
+}
 
 MissionScene build_mission_scene(engine::Scene& scene, const SceneContent& content, campaign of, float time_limit) {
     MissionScene rig;

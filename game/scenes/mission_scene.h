@@ -10,6 +10,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
+#include "engine/math/math.h"
 #include "game/progress/Campaign.h"
 #include "game/scenes/player_rig.h"
 #include "game/scenes/scene_content.h"
@@ -39,5 +40,25 @@ struct MissionScene {
 // start the chosen one in the level scene, the city's missions load their
 // own scenes. `time_limit` is the mission's, in seconds.
 MissionScene build_mission_scene(engine::Scene& scene, const SceneContent& content, campaign of, float time_limit);
+
+// A level's own numbers, whichever campaign's row they come from.
+struct LevelNumbers {
+    int number = 1;
+    int kills = 1;
+    int bullets = 1;
+    int win_amount = 0;
+    int min_yaw = 0;
+    int max_yaw = 0;
+    engine::Vec3 wind{0.0f};
+};
+template <class Row>
+LevelNumbers numbers_of(const Row& row) {
+    return {row.number, row.kills, row.bullets, row.win_amount, row.min_yaw, row.max_yaw, row.wind};
+}
+
+// The level's object "Level<N>" under `levels`, inactive until the level is
+// played, with its configuration (LevelDesign) and its wind.
+engine::Object& build_level_object(engine::Scene& scene, engine::Object& levels, const LevelNumbers& level,
+                                   engine::Handle<LevelManager> level_manager, engine::Handle<gunCustom> mission);
 
 }  // namespace game
