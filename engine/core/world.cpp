@@ -75,6 +75,7 @@ bool World::load_scene_now(std::string_view name) {
 
 Scene& World::load_scene_now(std::string name, const SceneBuilder& builder, int build_index) {
     unload(*scene_);
+    prune_component_index();
     scene_ = std::make_unique<Scene>(*this, name, build_index);
     scene_manager_.active_name_ = name;
     scene_manager_.active_index_ = build_index;
@@ -160,6 +161,7 @@ void World::disable(Component& c, bool stop_routines) {
 }
 
 void World::on_component_attached(Component& c) {
+    index_component(c);
     Object& o = c.object();
     if (!o.scene().running() || !o.active_in_hierarchy()) return;
     c.created_ = true;
@@ -378,6 +380,7 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation,
             p.anchor->component = c.get();
             c->object_ = p.copy_owner;
             c->enabled_ = p.original->enabled_;
+            index_component(*c);
             p.copy_owner->components_.push_back(std::move(c));
         }
     }
@@ -449,6 +452,32 @@ void World::dont_destroy_on_load(Object& object) {
     std::unique_ptr<Object> owned = r.scene().release_root(r);
     persistent_->adopt_root(std::move(owned));
     ++hierarchy_revision_;
+}
+
+void World::index_component(const Component& c) { components_by_type_[std::type_index(typeid(c))].push_back(c.anchor_); }
+
+void World::prune_component_index() {
+    for (auto it = components_by_type_.begin(); it != components_by_type_.end();) {
+        std::erase_if(it->second, [](const auto& a) { return a->component == nullptr; });
+        it = it->second.empty() ? components_by_type_.erase(it) : std::next(it);
+    }
+}
+
+World::IndexedFind World::find_indexed(const std::type_info& type) const {
+    const auto it = components_by_type_.find(std::type_index(type));
+    if (it == components_by_type_.end()) return {nullptr, true};
+    auto& anchors = it->second;
+    std::erase_if(anchors, [](const auto& a) { return a->component == nullptr; });
+    Component* found = nullptr;
+    for (const auto& a : anchors) {
+        Component& c = *a->component;
+        const Object& o = c.object();
+        if (c.destroying_ || o.destroying_ || !o.active_in_hierarchy()) continue;
+        if (&o.scene() != scene_.get() && &o.scene() != persistent_.get()) continue;
+        if (found) return {nullptr, false};
+        found = &c;
+    }
+    return {found, true};
 }
 
 Object* World::find(std::string_view name) const {

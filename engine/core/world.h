@@ -20,7 +20,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -106,8 +108,16 @@ public:
     void dont_destroy_on_load(Object& object);
 
     // Searches over active objects of the active scene, then of the surviving ones.
+    // A type that nothing derives from (declared final) is looked up in the
+    // world's index of components by type, so a scene's one manager is found
+    // without walking thousands of objects; the walk still decides between
+    // several candidates (the first in hierarchy order) and serves other types.
     template <class T>
     T* find_first() const {
+        if constexpr (std::is_final_v<T>) {
+            const IndexedFind indexed = find_indexed(typeid(T));
+            if (indexed.decided) return static_cast<T*>(indexed.component);
+        }
         if (T* found = scene_->find_first<T>()) return found;
         return persistent_->find_first<T>();
     }
@@ -167,6 +177,17 @@ private:
     void destroy_now(Object& object);
     void destroy_now(Component& component);
     void unload(Scene& scene);
+
+    // Every component ever attached, by its own type, as weak anchors; the
+    // destroyed ones are dropped as they are met and at each scene load.
+    struct IndexedFind {
+        Component* component = nullptr;
+        bool decided = false;  // false: several candidates, walk the hierarchy
+    };
+    IndexedFind find_indexed(const std::type_info& type) const;
+    void index_component(const Component& c);
+    void prune_component_index();
+    mutable std::unordered_map<std::type_index, std::vector<std::shared_ptr<Anchor>>> components_by_type_;
 
     Clock clock_;
     Random random_;

@@ -11,7 +11,7 @@ class AnimationController;
 }
 class DrugPlayer;
 
-class DrugDealerManager : public engine::Component {
+class DrugDealerManager final : public engine::Component {
     ENGINE_COMPONENT(DrugDealerManager)
 public:
     engine::Handle<engine::Object> _go_drugSupplier;

@@ -24,7 +24,7 @@ struct AudioClip;
 class gunCustom;
 class LevelManager;
 
-class Enemy : public engine::Component {
+class Enemy final : public engine::Component {
     ENGINE_COMPONENT(Enemy)
 public:
     // The starting pose; each member's name is also the animation bool it turns on.

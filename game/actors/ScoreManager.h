@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 
-class ScoreManager : public engine::Component {
+class ScoreManager final : public engine::Component {
     ENGINE_COMPONENT(ScoreManager)
 public:
     std::int32_t Score = 0;

@@ -26,7 +26,7 @@ class GunHanddle;
 class LevelWiseCustomization;
 class gunCustom;
 
-class AS_ActionCamera : public engine::Component {
+class AS_ActionCamera final : public engine::Component {
     ENGINE_COMPONENT(AS_ActionCamera)
 public:
     // First entry: the preset of the mission's final kill shot; second: every other shot.

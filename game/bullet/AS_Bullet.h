@@ -42,7 +42,7 @@ struct casthit {
     std::string name;
 };
 
-class AS_Bullet : public engine::Component {
+class AS_Bullet final : public engine::Component {
     ENGINE_COMPONENT(AS_Bullet)
 public:
     // Impact effect of a hit on an object without a hit zone.

@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 
-class AS_Environment : public engine::Component {
+class AS_Environment final : public engine::Component {
     ENGINE_COMPONENT(AS_Environment)
 public:
     // Wind acceleration in units per second squared.

@@ -16,7 +16,7 @@
 class AS_ActionCamera;
 class gunCustom;
 
-class KillReplay : public engine::Component {
+class KillReplay final : public engine::Component {
     ENGINE_COMPONENT(KillReplay)
 public:
     engine::Handle<AS_ActionCamera> ActionCam;

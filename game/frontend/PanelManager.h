@@ -10,7 +10,7 @@
 
 class buttonManager;
 
-class PanelManager : public engine::Component {
+class PanelManager final : public engine::Component {
     ENGINE_COMPONENT(PanelManager)
 public:
     // After a level: open the main menu (true) or the gun shop (false).

@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
-class SoundManager : public engine::Component {
+class SoundManager final : public engine::Component {
     ENGINE_COMPONENT(SoundManager)
 public:
     engine::Handle<engine::AudioSource> _mainMenuBG;

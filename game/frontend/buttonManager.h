@@ -28,7 +28,7 @@ class Text;
 }
 class PanelManager;
 
-class buttonManager : public engine::Component {
+class buttonManager final : public engine::Component {
     ENGINE_COMPONENT(buttonManager)
 public:
     engine::Handle<PanelManager> _panelManager;

@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 #include "game/progress/Campaign.h"
 
-class LevelManager : public engine::Component {
+class LevelManager final : public engine::Component {
     ENGINE_COMPONENT(LevelManager)
 public:
     int _i_CurrentLevelNo = 0;

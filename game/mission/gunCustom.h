@@ -29,7 +29,7 @@ class SoundManager;
 class FPSController;
 class MissionStars;
 
-class gunCustom : public engine::Component {
+class gunCustom final : public engine::Component {
     ENGINE_COMPONENT(gunCustom)
 public:
     engine::Handle<Gun> _gun;

@@ -16,7 +16,7 @@ class Camera;
 }
 class CharacterMotor;
 
-class FPSController : public engine::Component {
+class FPSController final : public engine::Component {
     ENGINE_COMPONENT(FPSController)
 public:
     engine::Handle<CharacterMotor> motor;  // found at start on the same object

@@ -11,7 +11,7 @@ namespace engine {
 class Image;
 }
 
-class HitMarker : public engine::Component {
+class HitMarker final : public engine::Component {
     ENGINE_COMPONENT(HitMarker)
 public:
     // Real seconds the marker stays up after a hit.

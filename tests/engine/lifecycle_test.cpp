@@ -302,3 +302,57 @@ TEST(Lifecycle, QuitRunsTheQuitHooks) {
 }
 
 }  // namespace
+
+// A final type is looked up in the world's index instead of a walk; the index
+// must answer as the walk does whatever happens to the objects. Each object
+// carries both kinds, so the two searches must land on the same object.
+class Indexed final : public engine::Component {
+    ENGINE_COMPONENT(Indexed)
+};
+class Walked : public engine::Component {
+    ENGINE_COMPONENT(Walked)
+};
+
+TEST(Lifecycle, AFinalTypeFoundThroughTheIndexIsTheOneTheWalkFinds) {
+    World world;
+    auto both = [](Object& o) -> Object& {
+        o.add_component<Indexed>();
+        o.add_component<Walked>();
+        return o;
+    };
+    Object& prefab = both(world.templates().create_object("prefab"));
+    Object* first = nullptr;
+    Object* second = nullptr;
+    world.load_scene_now("one", [&](engine::Scene& s) {
+        s.create_object("empty");
+        first = &both(s.create_object("first"));
+        second = &both(s.create_object("second", &s.create_object("holder")));
+    });
+    auto found = [&] {
+        Indexed* i = world.find_first<Indexed>();
+        Walked* w = world.find_first<Walked>();
+        EXPECT_EQ(i ? &i->object() : nullptr, w ? &w->object() : nullptr);
+        return i ? &i->object() : nullptr;
+    };
+    EXPECT_EQ(found(), first) << "several: the first in hierarchy order";
+    first->set_active(false);
+    EXPECT_EQ(found(), second);
+    second->transform().parent()->object().set_active(false);
+    EXPECT_EQ(found(), nullptr) << "under an inactive parent";
+    Object& clone = world.instantiate(prefab);
+    EXPECT_EQ(found(), &clone) << "a copy of a template, never the template";
+    world.destroy(clone);
+    world.tick(1.0f / 60.0f);
+    EXPECT_EQ(found(), nullptr) << "destroyed";
+    first->set_active(true);
+    world.dont_destroy_on_load(*first);
+    world.load_scene_now("two", [&](engine::Scene& s) { both(s.create_object("third")); });
+    EXPECT_EQ(found()->name(), "third") << "the active scene before the surviving objects";
+    world.destroy(*world.find("third"));
+    world.tick(1.0f / 60.0f);
+    EXPECT_EQ(found(), first) << "the surviving object";
+    world.destroy(*first->get_component<Indexed>());
+    world.destroy(*first->get_component<Walked>());
+    world.tick(1.0f / 60.0f);
+    EXPECT_EQ(found(), nullptr) << "its components destroyed";
+}
