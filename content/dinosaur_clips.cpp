@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/animation/bone_search.h"
+#include "engine/core/handle.h"
 #include "engine/core/object.h"
 
 namespace content {
@@ -291,12 +293,23 @@ RigPose evaluate_clip(const Rig& rig, DinosaurClip clip, float phase) {
 }
 
 engine::ClipPose make_clip_pose(std::shared_ptr<const Rig> rig, DinosaurClip clip) {
-    return [rig = std::move(rig), clip](engine::Object& root, float phase, float weight) {
+    // The bones are looked up by name once per body, not every frame: the
+    // cache is part of the pose, so a cloned body's copy points at the clone.
+    struct Bones {
+        engine::Handle<engine::Object> root;
+        std::vector<engine::Handle<engine::Object>> bones;
+    };
+    return [rig = std::move(rig), clip, cache = Bones{}](engine::Object& root, float phase, float weight) mutable {
+        if (cache.root.get() != &root) {
+            cache.root = &root;
+            cache.bones.clear();
+            for (const RigBone& b : rig->bones) cache.bones.emplace_back(engine::find_bone(root, b.name));
+        }
         const RigPose pose = evaluate_clip(*rig, clip, phase);
         const float w = std::clamp(weight, 0.0f, 1.0f);
         for (std::size_t i = 0; i < rig->bones.size(); ++i) {
             const RigBone& b = rig->bones[i];
-            engine::Object* bone = engine::find_bone(root, b.name);
+            engine::Object* bone = cache.bones[i].get();
             if (!bone) continue;
             engine::Transform& t = bone->transform();
             const Quat target = b.rest_rotation * pose.rotations[i];
