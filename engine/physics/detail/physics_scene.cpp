@@ -81,8 +81,21 @@ bool QueryFilter::accepts(const ColliderEntry& entry) const {
     return layer_in_mask(object.layer(), layer_mask);
 }
 
+namespace {
+// Bullet's default pools hold 4,096 contact manifolds and collision
+// algorithms, about 4 MB, made up front. A level has a few bodies that touch
+// anything (a falling animal, a shell case); beyond the pools Bullet
+// allocates as it goes.
+btDefaultCollisionConstructionInfo pool_sizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+}  // namespace
+
 PhysicsScene::PhysicsScene()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(pool_sizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
