@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/screen_effects.h"
 #include "render/screenshot.h"
@@ -189,11 +190,32 @@ void Renderer::render(engine::World& world) {
     report_gl_errors("drawing the frame");
 }
 
-void Renderer::scene_loaded(engine::World& /*world*/, engine::Scene& /*scene*/) {
+void Renderer::scene_loaded(engine::World& world, engine::Scene& scene) {
     if (!gpu_) return;
     // The old scene's meshes have gone with it.
     meshes_.prune();
     gpu_->blur.reset();
+    // Every mesh that is only ever drawn goes to the GPU now, whether the
+    // player sees it yet or not (a coarser level of the ground, a building
+    // behind the camera, a hidden gunman, a template's copies to come): its
+    // arrays are let go at once, and the GPU's packed copy is less than half
+    // their size; nor does anything upload when it first comes into view.
+    upload_drawn_only(scene);
+    upload_drawn_only(world.templates());
+}
+
+void Renderer::upload_drawn_only(const engine::Scene& scene) {
+    const auto upload = [&](const engine::MeshRef& mesh) {
+        if (mesh && !mesh->readable) meshes_.get(mesh);
+    };
+    scene.for_each_object(
+        [&](engine::Object& object) {
+            for (const engine::MeshRenderer* renderer : object.get_components<engine::MeshRenderer>()) {
+                upload(renderer->mesh);
+                for (const engine::MeshLod& lod : renderer->lods) upload(lod.mesh);
+            }
+        },
+        true);
 }
 
 bool Renderer::save_screenshot(const std::string& path) const {

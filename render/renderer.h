@@ -90,6 +90,8 @@ private:
     // Every GL object, made in one context.
     struct Gpu;
 
+    // Uploads the scene's meshes that are only drawn, inactive objects' too.
+    void upload_drawn_only(const engine::Scene& scene);
     // The frame's sun, from what the scene pass gathered.
     SunLight sun_of() const;
     // The strongest enabled MotionBlur on an active camera; none when no camera blurs.

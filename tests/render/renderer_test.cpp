@@ -397,6 +397,37 @@ TEST_F(RendererTest, AMeshOnlyDrawnLetsGoOfItsArraysAndStillDraws) {
     EXPECT_EQ(renderer_->stats().mesh_uploads, 3u);
 }
 
+// Once the scene is loaded, before anything is drawn, every mesh that is
+// only drawn is on the GPU, whether the view shows it or not.
+TEST_F(RendererTest, MeshesOnlyDrawnGoToTheGpuWithTheSceneSeenOrNot) {
+    auto drawn_only = [](engine::Vec4 colour) {
+        auto m = std::make_shared<engine::Mesh>(*box_mesh({1, 1, 1}, colour));
+        m->readable = false;
+        return m;
+    };
+    const auto hidden = drawn_only({1, 0, 0, 1});
+    const auto behind = drawn_only({0, 1, 0, 1});
+    const auto far_lod = drawn_only({0, 0, 1, 1});
+    const auto prefab = drawn_only({1, 1, 0, 1});
+    world_->templates().create_object("Prefab").add_component<engine::MeshRenderer>().mesh = prefab;
+    load([&](engine::Scene& scene) {
+        engine::MeshRenderer& off = add_box(scene, "Hidden", {0, 1, 0}, {});
+        off.mesh = hidden;
+        off.object().set_active(false);
+        add_box(scene, "Behind", {0, 1, -30}, {}).mesh = behind;
+        engine::MeshRenderer& near = add_box(scene, "Near", {3, 1, 0}, {});
+        near.lods.push_back({far_lod, 0.01f});
+    });
+    for (const auto& mesh : {hidden, behind, far_lod, prefab}) {
+        SCOPED_TRACE(mesh->bounds_max.x);
+        EXPECT_TRUE(mesh->vertices.empty());
+        EXPECT_TRUE(mesh->indices.empty());
+    }
+    frame();
+    frame();
+    EXPECT_EQ(renderer_->stats().mesh_uploads, 6u) << "the ground, the near box and the four, each once";
+}
+
 // Levels of detail. The camera at (0, 2, -10) looks along +z with a 60 degree
 // field of view; a box of half size 1 has a bounding sphere of radius sqrt(3).
 constexpr std::size_t ground_triangles = 2;
