@@ -7,7 +7,7 @@
 // get() returns the kept assets, waits for another thread already making
 // them, or makes them on the calling thread. if_ready() never waits.
 // prefetch() queues the key for the worker (only the latest wishes are
-// kept). The worker finishes what it makes (and drops the rest of its queue)
+// kept). forget() drops what is kept. The worker finishes what it makes (and drops the rest of its queue)
 // before the cache is destroyed.
 
 #include <algorithm>
@@ -86,6 +86,14 @@ public:
             }
         }
         return nullptr;
+    }
+
+    // Lets go of the kept assets and the queued wishes; whoever holds the
+    // assets keeps them, and a thread making some finishes for its caller.
+    void forget() {
+        std::lock_guard lock(mutex_);
+        entries_.clear();
+        queue_.clear();
     }
 
     void prefetch(Key key) {

@@ -175,6 +175,8 @@ std::shared_ptr<const CityAssets> city_assets(std::uint32_t seed) { return cache
 
 void prefetch_city(std::uint32_t seed) { cache().prefetch(seed); }
 
+void forget_kept_city() { cache().forget(); }
+
 CityBuild place_city(engine::Scene& scene, engine::Object* parent, std::shared_ptr<const CityAssets> assets,
                      const CityDressing& dressing) {
     CityBuild out;

@@ -59,6 +59,9 @@ std::shared_ptr<const CityAssets> make_city_assets(std::uint32_t seed);
 std::shared_ptr<const CityAssets> city_assets(std::uint32_t seed = city_seed);
 // Has them made on a worker thread; returns at once.
 void prefetch_city(std::uint32_t seed = city_seed);
+// Lets go of the kept district (the valley's levels and the menus have no use
+// for it): its memory goes once no scene holds it.
+void forget_kept_city();
 
 // A car a mission stands where its story needs one: a getaway van, a police car.
 struct StagedCar {

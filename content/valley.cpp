@@ -122,6 +122,8 @@ std::shared_ptr<const ValleyAssets> valley_assets(std::uint32_t seed, const std:
     return cache().get(Key{seed, keep_clear, settings});
 }
 
+void forget_kept_valley() { cache().forget(); }
+
 void prefetch_valley(std::uint32_t seed, const std::vector<ClearRegion>& keep_clear, const TerrainSettings& settings) {
     cache().prefetch(Key{seed, keep_clear, settings});
 }

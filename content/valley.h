@@ -72,6 +72,10 @@ std::shared_ptr<const ValleyAssets> make_valley_assets(std::uint32_t seed, const
 std::shared_ptr<const ValleyAssets> valley_assets(std::uint32_t seed, const std::vector<ClearRegion>& keep_clear,
                                                   const TerrainSettings& settings = {});
 
+// Lets go of the kept valley (the city's missions have no use for it): its
+// memory goes once no scene holds it. The next valley asked for is made anew.
+void forget_kept_valley();
+
 // Starts making a valley's assets on a worker thread and returns at once; a
 // later valley_assets() or build_valley() with the same arguments finds them
 // ready, or waits for the rest. The worker finishes its valley (and drops any

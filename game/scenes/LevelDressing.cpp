@@ -1,5 +1,6 @@
 #include "game/scenes/LevelDressing.h"
 
+#include "content/city.h"
 #include "content/sniper_hide.h"
 #include "content/terrain.h"
 #include "content/valley.h"
@@ -15,6 +16,8 @@ void LevelDressing::on_enable() {
         engine::Object& child = object().child(i);
         if (child.get_component<DamageManager>() || child.compare_tag("WayPoints")) grounded.push_back(&child);
     }
+    // A city district kept from a mission would only take memory here.
+    content::forget_kept_city();
     const content::ValleyBuild valley = content::build_valley(object().scene(), &object(), seed, keep_clear);
     game::add_valley_hit_zones(valley, surfaces);
     for (engine::Object* on_ground : grounded) {

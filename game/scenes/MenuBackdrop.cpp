@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/city.h"
 #include "content/dinosaur.h"
 #include "content/terrain.h"
 #include "content/valley.h"
@@ -15,6 +16,8 @@ void MenuBackdrop::update() {
 void MenuBackdrop::Place() {
     auto assets = content::ready_valley_assets(seed, keep_clear);
     if (!assets) return;
+    // A city district kept from a mission would only take memory behind the menus.
+    content::forget_kept_city();
     placed_ = true;
     set_enabled(false);
     const content::ValleyBuild valley = content::place_valley(object().scene(), &object(), std::move(assets));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/city.h"
+#include "content/valley.h"
 #include "engine/core/wiring.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
@@ -97,6 +98,8 @@ Object& build_city_level(engine::Scene& scene, Object& levels, const CityRow& ro
 
     const content::CityPlan& plan = city_plan();
     if (content.landscape) {
+        // The valley kept for the menus and the levels would only take memory here.
+        content::forget_kept_valley();
         const content::CityBuild city = content::place_city(scene, &level, content::city_assets(), row.dressing);
         add_hit_zones(scene.world(), city, content);
         for (Object* car : city.moving_cars) {

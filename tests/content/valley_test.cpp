@@ -184,6 +184,13 @@ TEST(Valley, TheCacheKeepsTheLatestValleyAndTellsArgumentsApart) {
     EXPECT_EQ(fresh->terrain->heights, heights);
     EXPECT_EQ(fresh->placements.size(), again->placements.size());
     EXPECT_EQ(fresh->ground.size(), again->ground.size());
+    // Forgotten (a city mission has no use for it), the kept valley lives on
+    // only with its holders.
+    const std::weak_ptr<const content::ValleyAssets> unheld = content::valley_assets(101, {}, small_field(500.0f));
+    ASSERT_FALSE(unheld.expired()) << "the kept one";
+    content::forget_kept_valley();
+    EXPECT_TRUE(unheld.expired());
+    EXPECT_EQ(again->terrain->heights, heights) << "a holder keeps its own";
 }
 
 TEST(Valley, ThreadsAskingAtOnceGetOneValleyMadeOnce) {
