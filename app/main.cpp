@@ -96,7 +96,7 @@ int run(const app::Options& options, app::StatsClock::time_point started) {
                                                                    : playerUtilityStore::GetCurrentSelectedLevelNo();
     const bool city = options.scene.rfind("Level_", 0) == 0;
     const auto start_background_work = [first_level, city] {
-        content::start_sound_synthesis(game::scene_sound_names());
+        content::start_sound_synthesis(game::level_sound_names(city ? 0 : first_level));
         // A city mission's district, or the level's valley.
         if (city)
             game::prefetch_city_district();

@@ -45,9 +45,13 @@ std::shared_ptr<const engine::AudioClip> shared(engine::AudioClip clip) {
 // asker holds the future. The promise and the claim are the library's, under
 // its lock; the future is set once and only read afterwards.
 struct Job {
-    std::promise<SoundClip> promise;
-    std::shared_future<SoundClip> future = promise.get_future().share();
+    // Shared with the builder, so the job can be started afresh while a
+    // build is still keeping its promise.
+    std::shared_ptr<std::promise<SoundClip>> promise = std::make_shared<std::promise<SoundClip>>();
+    std::shared_future<SoundClip> future = promise->get_future().share();
     bool claimed = false;
+
+    bool made() const { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 };
 
 class Library {
@@ -75,8 +79,16 @@ public:
         const auto found = jobs_.find(name);
         if (found == jobs_.end()) return nullptr;
         Job& job = found->second;
-        if (claim(job)) build(found->first, job);
-        return job.future.get();
+        std::shared_future<SoundClip> clip;
+        std::shared_ptr<std::promise<SoundClip>> mine;
+        {
+            const std::lock_guard lock(mutex_);
+            if (!job.claimed) mine = job.promise;
+            job.claimed = true;
+            clip = job.future;
+        }
+        if (mine) build(found->first, *mine);
+        return clip.get();
     }
 
     std::shared_future<SoundClip> future(std::string_view name) {
@@ -86,6 +98,7 @@ public:
             none.set_value(nullptr);
             return none.get_future().share();
         }
+        std::shared_future<SoundClip> clip;
         {
             const std::lock_guard lock(mutex_);
             if (!found->second.claimed && !stopping_) {
@@ -93,9 +106,29 @@ public:
                 queue_.push_front(&found->first);
                 start_workers();
             }
+            clip = found->second.future;
         }
         wake_.notify_one();
-        return found->second.future;
+        return clip;
+    }
+
+    // Made clips that only the library holds are let go; asked for again,
+    // they are made again, the same.
+    std::size_t release_unused() {
+        const std::lock_guard lock(mutex_);
+        std::size_t released = 0;
+        for (auto& [name, job] : jobs_) {
+            if (!job.made()) continue;
+            try {
+                const SoundClip& clip = job.future.get();
+                if (!clip || clip.use_count() > 1) continue;
+                released += clip->samples.size() * sizeof(std::int16_t);
+            } catch (...) {
+                // A build that failed is tried again once it is asked for again.
+            }
+            job = Job{};
+        }
+        return released;
     }
 
     void start_all() {
@@ -127,10 +160,10 @@ public:
     }
 
     std::size_t bytes() {
+        const std::lock_guard lock(mutex_);
         std::size_t total = 0;
         for (const auto& [name, job] : jobs_) {
-            const bool made = job.future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-            if (!made) continue;
+            if (!job.made()) continue;
             try {
                 if (const SoundClip& clip = job.future.get()) total += clip->samples.size() * sizeof(std::int16_t);
             } catch (...) {
@@ -141,21 +174,13 @@ public:
     }
 
 private:
-    // Whether the caller is the one to build it (first come).
-    bool claim(Job& job) {
-        const std::lock_guard lock(mutex_);
-        if (job.claimed) return false;
-        job.claimed = true;
-        return true;
-    }
-
-    void build(const std::string& name, Job& job) {
+    static void build(const std::string& name, std::promise<SoundClip>& promise) {
         // Only the claimer gets here, once; set outside the lock, the future
         // wakes everyone waiting.
         try {
-            job.promise.set_value(synthesize_sound(name));
+            promise.set_value(synthesize_sound(name));
         } catch (...) {
-            job.promise.set_exception(std::current_exception());
+            promise.set_exception(std::current_exception());
         }
     }
 
@@ -178,8 +203,9 @@ private:
             Job& job = jobs_.find(*name)->second;
             if (job.claimed) continue;
             job.claimed = true;
+            const std::shared_ptr<std::promise<SoundClip>> promise = job.promise;
             lock.unlock();
-            build(*name, job);
+            build(*name, *promise);
             lock.lock();
         }
     }
@@ -253,5 +279,7 @@ void preload_sounds() {
 }
 
 std::size_t sound_bytes() { return library().bytes(); }
+
+std::size_t release_unused_sounds() { return library().release_unused(); }
 
 }  // namespace content

@@ -1,7 +1,8 @@
 #pragma once
-// Every sound of the game by name, synthesized once and kept: the rifles'
-// shots and mechanisms, an enemy's shot, impacts, the dinosaurs' cries and
-// footsteps, people's death cry and footsteps, the helicopter's rotor and the
+// Every sound of the game by name, synthesized once and kept while in use
+// (release_unused_sounds): the rifles' shots and mechanisms, an enemy's shot,
+// impacts, the dinosaurs' cries and footsteps, people's death cry and
+// footsteps, the helicopter's rotor and the
 // jeep's engine, the interface click and the two music loops. Deterministic:
 // a name always gives the same samples, whichever thread builds it. Safe to
 // call from any thread.
@@ -58,5 +59,10 @@ void preload_sounds();
 
 // The bytes of sample data of the clips the library has made so far.
 std::size_t sound_bytes();
+
+// Lets go of every made clip that nobody but the library holds (the sounds
+// of a scene that has gone); one asked for again is made again, the same.
+// Returns the bytes of sample data let go.
+std::size_t release_unused_sounds();
 
 }  // namespace content

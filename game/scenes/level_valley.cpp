@@ -1,10 +1,13 @@
 #include "game/scenes/level_valley.h"
 
+#include "content/sound_library.h"
 #include "content/valley.h"
 #include "engine/core/scene.h"
 #include "game/progress/playerUtilityStore.h"
+#include "game/scenes/build_list.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/level_table.h"
+#include "game/scenes/scene_content.h"
 
 namespace game {
 
@@ -37,6 +40,14 @@ void ValleyPrefetch::input(engine::World& /*world*/) {
     if (selected == last_selected_) return;
     last_selected_ = selected;
     prefetch_level_valley(selected);
+    content::start_sound_synthesis(level_sound_names(selected));
+}
+
+void ValleyPrefetch::scene_loaded(engine::World& /*world*/, engine::Scene& scene) {
+    // The sounds of the scene that has gone, unless the new one uses them too.
+    content::release_unused_sounds();
+    // The menus lead to the selected level: its sounds are made again meanwhile.
+    if (scene.name() == front_end_scene) last_selected_ = 0;
 }
 
 

@@ -27,12 +27,14 @@ ValleyPlan valley_plan(int level);
 // 1...15 is ignored. Returns at once.
 void prefetch_level_valley(int level);
 
-// Keeps the selected level's valley prepared while the game runs (the store
-// is checked twice a second), so that choosing a level in a menu and starting
-// it finds its valley made.
+// Keeps the selected level's valley and sounds prepared while the game runs
+// (the store is checked twice a second), so that choosing a level in a menu
+// and starting it finds them made. After each scene load it lets go of the
+// sounds that no scene holds any more.
 class ValleyPrefetch : public engine::System {
 public:
     void input(engine::World& world) override;
+    void scene_loaded(engine::World& world, engine::Scene& scene) override;
 
 private:
     int frames_ = 0;

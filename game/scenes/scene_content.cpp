@@ -14,7 +14,10 @@ std::shared_ptr<const engine::AudioClip> SceneContent::sound(std::string_view na
     return sounds ? content::sound(name) : nullptr;
 }
 
-std::vector<std::string> scene_sound_names() {
+namespace {
+// The shared effects, then the voices of the animals of the levels `include` picks.
+template <class Include>
+std::vector<std::string> sound_names_with_animals_of(const Include& include) {
     std::vector<std::string> names;
     auto add = [&](std::string_view name) {
         if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
@@ -31,12 +34,23 @@ std::vector<std::string> scene_sound_names() {
     for (const char* name : {"enemy_shot", "human_death", "rotor_loop", "jeep_engine_loop"}) add(name);
     // The city's bomb.
     add("explosion");
-    for (const LevelRow& row : level_table())
+    for (const LevelRow& row : level_table()) {
+        if (!include(row)) continue;
         for (const Animal& animal : row.animals) {
             const SpeciesSounds sounds = species_sounds(animal.kind());
             for (const std::string& name : {sounds.attack, sounds.hit, sounds.death, sounds.steps}) add(name);
         }
+    }
     return names;
+}
+}  // namespace
+
+std::vector<std::string> scene_sound_names() {
+    return sound_names_with_animals_of([](const LevelRow&) { return true; });
+}
+
+std::vector<std::string> level_sound_names(int level) {
+    return sound_names_with_animals_of([level](const LevelRow& row) { return row.number == level; });
 }
 
 }  // namespace game

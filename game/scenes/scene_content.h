@@ -27,5 +27,8 @@ struct SceneContent {
 // is worth synthesizing ahead at start-up. Anything else (the music, when a
 // scene first plays it) is made when first asked for.
 std::vector<std::string> scene_sound_names();
+// The same with only that level's animals (none for a number outside
+// 1...15, as for the city's missions): what the level will ask for.
+std::vector<std::string> level_sound_names(int level);
 
 }  // namespace game

@@ -119,6 +119,27 @@ TEST(SoundLibrary, BackgroundSynthesisAndFuturesGiveTheSameClipAsSound) {
     EXPECT_EQ(unknown.get(), nullptr);
 }
 
+// A scene that has gone leaves its sounds to the library alone: those go,
+// those another scene still holds stay, and one asked for again comes back
+// the same, as a clip of its own.
+TEST(SoundLibrary, ReleasingLetsGoOfTheClipsOnlyTheLibraryHolds) {
+    const Clip held = content::sound("bolt_open");
+    const std::size_t dropped_bytes = content::sound("mag_in")->samples.size() * sizeof(std::int16_t);
+    // A future waiting on a clip holds no clip of its own: that one goes too,
+    // and the future still gives it.
+    const auto waiting = content::sound_future("charge_pull");
+    waiting.wait();
+    EXPECT_EQ(content::release_unused_sounds(),
+              dropped_bytes + waiting.get()->samples.size() * sizeof(std::int16_t));
+    EXPECT_EQ(content::release_unused_sounds(), 0u) << "nothing more to let go";
+    EXPECT_EQ(content::sound("bolt_open"), held);
+    const Clip again = content::sound("mag_in");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->samples, content::synthesize_sound("mag_in")->samples);
+    EXPECT_EQ(content::sound_future("mag_in").get(), again);
+    EXPECT_EQ(content::sound_bytes(), (held->samples.size() + again->samples.size()) * sizeof(std::int16_t));
+}
+
 TEST(Sounds, EveryNameIsAMonoClipOfItsLengthThatNeverClips) {
     ASSERT_FALSE(content::sound_names().empty());
     for (const auto& name : content::sound_names()) {

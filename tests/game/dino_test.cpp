@@ -34,6 +34,8 @@
 #include "game/scenes/bullet_template.h"
 #include "game/scenes/game_world.h"
 #include "game/scenes/level_table.h"
+#include "game/scenes/rifle_table.h"
+#include "game/scenes/scene_content.h"
 #include "game/scenes/scene_names.h"
 #include "game/scenes/dinosaur_table.h"
 #include "game/scenes/target_body.h"
@@ -522,14 +524,27 @@ TEST_F(LevelAnimals, AChargingCarnivoreThatReachesTheHideBitesThePlayersHealthAw
     }
 }
 
-TEST(SceneSounds, EveryAnimalsCriesAndFootstepsAreMadeAhead) {
+TEST(SceneSounds, EveryAnimalsCriesAndFootstepsAreMadeAheadAndALevelsOnlyItsOwn) {
     const std::vector<std::string> made = game::scene_sound_names();
-    for (const game::LevelRow& row : game::level_table())
+    const auto has = [](const std::vector<std::string>& names, std::string_view name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    const std::vector<std::string> city = game::level_sound_names(0);
+    for (const game::LevelRow& row : game::level_table()) {
+        const std::vector<std::string> level = game::level_sound_names(row.number);
+        for (const std::string& name : city) EXPECT_TRUE(has(level, name)) << name << " in level " << row.number;
         for (const game::Animal& animal : row.animals) {
             const game::SpeciesSounds sounds = game::species_sounds(animal.kind());
-            for (const std::string& name : {sounds.attack, sounds.hit, sounds.death, sounds.steps})
-                EXPECT_NE(std::find(made.begin(), made.end(), name), made.end()) << name;
+            for (const std::string& name : {sounds.attack, sounds.hit, sounds.death, sounds.steps}) {
+                EXPECT_TRUE(has(made, name)) << name;
+                EXPECT_TRUE(has(level, name)) << name << " in level " << row.number;
+                EXPECT_FALSE(has(city, name)) << name << " for the city";
+            }
         }
+        for (const std::string& name : level) EXPECT_TRUE(has(made, name)) << name;
+    }
+    EXPECT_TRUE(has(city, game::rifle_table().front().sounds.shot));
+    EXPECT_LT(game::level_sound_names(1).size(), made.size()) << "level 1 has not every species";
 }
 
 }  // namespace
