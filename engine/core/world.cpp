@@ -463,21 +463,43 @@ void World::prune_component_index() {
     }
 }
 
-World::IndexedFind World::find_indexed(const std::type_info& type) const {
+// Calls `each` with every indexed component of the type on an active object
+// of the running scenes until it returns false.
+template <class Each>
+void World::each_indexed(const std::type_info& type, Each&& each) const {
     const auto it = components_by_type_.find(std::type_index(type));
-    if (it == components_by_type_.end()) return {nullptr, true};
+    if (it == components_by_type_.end()) return;
     auto& anchors = it->second;
     std::erase_if(anchors, [](const auto& a) { return a->component == nullptr; });
-    Component* found = nullptr;
     for (const auto& a : anchors) {
         Component& c = *a->component;
         const Object& o = c.object();
         if (c.destroying_ || o.destroying_ || !o.active_in_hierarchy()) continue;
         if (&o.scene() != scene_.get() && &o.scene() != persistent_.get()) continue;
-        if (found) return {nullptr, false};
-        found = &c;
+        if (!each(c)) return;
     }
-    return {found, true};
+}
+
+World::IndexedFind World::find_indexed(const std::type_info& type) const {
+    IndexedFind out{nullptr, true};
+    each_indexed(type, [&](Component& c) {
+        if (out.component) {
+            out = {nullptr, false};
+            return false;
+        }
+        out.component = &c;
+        return true;
+    });
+    return out;
+}
+
+std::vector<Component*> World::indexed(const std::type_info& type) const {
+    std::vector<Component*> out;
+    each_indexed(type, [&](Component& c) {
+        out.push_back(&c);
+        return true;
+    });
+    return out;
 }
 
 Object* World::find(std::string_view name) const {

@@ -121,6 +121,15 @@ public:
         if (T* found = scene_->find_first<T>()) return found;
         return persistent_->find_first<T>();
     }
+    // Every component of a final type on an active object of the active or
+    // the surviving scene, from the index, in no particular order.
+    template <class T>
+        requires std::is_final_v<T>
+    std::vector<T*> find_all_unordered() const {
+        std::vector<T*> out;
+        for (Component* c : indexed(typeid(T))) out.push_back(static_cast<T*>(c));
+        return out;
+    }
     Object* find(std::string_view name) const;
     Object* find_with_tag(std::string_view tag) const;
     std::vector<Object*> find_all_with_tag(std::string_view tag) const;
@@ -185,6 +194,9 @@ private:
         bool decided = false;  // false: several candidates, walk the hierarchy
     };
     IndexedFind find_indexed(const std::type_info& type) const;
+    std::vector<Component*> indexed(const std::type_info& type) const;
+    template <class Each>
+    void each_indexed(const std::type_info& type, Each&& each) const;
     void index_component(const Component& c);
     void prune_component_index();
     mutable std::unordered_map<std::type_index, std::vector<std::shared_ptr<Anchor>>> components_by_type_;

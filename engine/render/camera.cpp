@@ -58,6 +58,16 @@ Vec3 Camera::world_to_screen_point(Vec3 world_point) const {
 }
 
 Camera* Camera::main(const World& world) {
+    // The few cameras, not the thousands of objects; the hierarchy's order
+    // decides only when more than one could be the main one.
+    Camera* only = nullptr;
+    int candidates = 0;
+    for (Camera* c : world.find_all_unordered<Camera>())
+        if (c->object().compare_tag("MainCamera") && c->is_active_and_enabled()) {
+            only = c;
+            ++candidates;
+        }
+    if (candidates <= 1) return only;
     for (Object* o : world.find_all_with_tag("MainCamera"))
         if (auto* c = o->get_component<Camera>(); c && c->is_active_and_enabled()) return c;
     return nullptr;

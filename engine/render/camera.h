@@ -17,7 +17,7 @@ struct Ray {
     Vec3 point_at(float distance) const { return origin + direction * distance; }
 };
 
-class Camera : public Component {
+class Camera final : public Component {
     ENGINE_COMPONENT(Camera)
 public:
     // Vertical field of view, degrees.

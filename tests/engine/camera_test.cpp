@@ -63,6 +63,11 @@ TEST_F(CameraTest, MainCameraAndDrawingOrderFollowTagsDepthAndEnabled) {
     view->set_enabled(false);
     EXPECT_EQ(Camera::main(world), nullptr);
     EXPECT_EQ(Camera::all(world), (std::vector<Camera*>{&scope}));
+    // Two that could be the main one: the first in the hierarchy is.
+    scope_object.set_tag("MainCamera");
+    EXPECT_EQ(Camera::main(world), &scope);
+    view->set_enabled(true);
+    EXPECT_EQ(Camera::main(world), view);
 }
 
 }  // namespace
