@@ -257,22 +257,29 @@ void AS_Bullet::PredictionTrajectory() {
     engine::PhysicsSystem* physics = engine::PhysicsSystem::of(world());
     if (!physics) return;
     const Vec3 g = rigidBodyComp && rigidBodyComp->use_gravity ? physics->gravity() * rigidBodyComp->gravity_scale : Vec3(0.0f);
-    // Fewer than one whole step walks nothing; a length past what a count holds walks as far as one can.
+    // Less than a metre walks nothing; a length past what a count holds walks as far as one can.
     if (!(DetectorLength >= 1.0f)) return;
-    const int steps = static_cast<int>(std::min(DetectorLength, 2.0e9f));
+    const float length = std::min(DetectorLength, 2.0e9f);
     const float speed = engine::math::magnitude(initialVelocity);
     // Before the launch (the preset's StartLerp at creation) there is no speed to walk the path with.
     if (speed <= 0.0f) return;
-    const float dt = 1.0f / speed;
 
+    // The path is walked in straight pieces of up to this many metres, each
+    // ending on the curve the bullet flies (gravity and wind alike). So fast
+    // a bullet sags about a millimetre from such a piece, and a 300 m shot
+    // costs 12 ray casts at its launch rather than 300 (a miss 80, not 2,000).
+    constexpr float piece = 25.0f;
+    const Vec3 pull = g + WindSpeed;
     Vec3 p = initialPosition;
     Vec3 v = initialVelocity;
-    for (int i = 1;; ++i) {
-        const Vec3 next = p + v * dt + 0.5f * g * dt * dt;
-        const bool found = PredictionStep(*physics, p, next);
-        if (i >= steps || found) break;
-        v += (g + WindSpeed) * dt;
+    for (float walked = 0.0f; walked < length;) {
+        const float metres = std::min(piece, length - walked);
+        const float dt = metres / speed;
+        const Vec3 next = p + v * dt + 0.5f * pull * dt * dt;
+        if (PredictionStep(*physics, p, next)) break;
+        v += pull * dt;
         p = next;
+        walked += metres;
     }
 }
 
@@ -282,19 +289,25 @@ bool AS_Bullet::RayPrediction(Vec3 lastpos, Vec3 currentpos, Vec3 /*initialPosit
 }
 
 bool AS_Bullet::PredictionStep(engine::PhysicsSystem& physics, Vec3 lastpos, Vec3 currentpos) {
-    // The physics system casts along the step's direction made unit length.
-    for (const engine::RaycastHit& hit : physics.raycast_all(lastpos, currentpos - lastpos, 1.0f)) {
+    // The nearest target on the step (the casts come in no order): the zone
+    // the bullet reaches first.
+    const engine::RaycastHit* nearest = nullptr;
+    AS_BulletHiter* nearest_hiter = nullptr;
+    const std::vector<engine::RaycastHit> hits =
+        physics.raycast_all(lastpos, currentpos - lastpos, engine::math::magnitude(currentpos - lastpos));
+    for (const engine::RaycastHit& hit : hits) {
         engine::Object* struck = hit.object.get();
         AS_BulletHiter* hiter = struck ? struck->get_component<AS_BulletHiter>() : nullptr;
-        if (!hiter) continue;
-        targetLocked = hiter->object();
-        targetLockedOffset = hit.point - hiter->transform().position();
-        if (actionPreset && !firsthited) {
-            actionPreset->FirstDetected(*this, *hiter, hit.point);
-            return true;
-        }
+        if (!hiter || (nearest && hit.distance >= nearest->distance)) continue;
+        nearest = &hit;
+        nearest_hiter = hiter;
     }
-    return false;
+    if (!nearest) return false;
+    targetLocked = nearest_hiter->object();
+    targetLockedOffset = nearest->point - nearest_hiter->transform().position();
+    if (!actionPreset || firsthited) return false;
+    actionPreset->FirstDetected(*this, *nearest_hiter, nearest->point);
+    return true;
 }
 
 template <class Notify>

@@ -371,6 +371,22 @@ TEST_F(Range, OnePredictionStepAnswersWhetherItToldThePresetOfAZoneItCrossed) {
     }
 }
 
+// The path is walked in long pieces, so one piece can cross two zones: the
+// preset learns of the one the bullet reaches first, whichever the cast
+// lists first (the far one is made first here).
+TEST_F(Range, APredictionStepAcrossTwoZonesNamesTheNearerOne) {
+    load([](engine::Scene& scene) {
+        DamageManager& raptor = add_body(scene, "Raptor");
+        add_zone<Hit_Body>(raptor, "Tail", {0.0f, 0.0f, 16.0f});
+        add_zone<Hit_Body>(raptor, "Head", {0.0f, 0.0f, 11.0f});
+    });
+    fire();
+    AS_Bullet& flight = *bullet->get_component<AS_Bullet>();
+    ASSERT_TRUE(flight.RayPrediction({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 25.0f}, Vec3(0.0f), 0.0f));
+    ASSERT_EQ(preset->count("FirstDetected"), 1);
+    EXPECT_EQ(&preset->notes.back().target->object(), world.find("Head"));
+}
+
 // --- plain hits ---------------------------------------------------------------------------
 
 TEST_F(Range, APlainHitPushesTheBodySendsBothMessagesUpwardsAndSpawnsTheShortImpact) {
