@@ -34,6 +34,8 @@ void prefetch_level_valley(int level) {
 }
 
 void ValleyPrefetch::input(engine::World& /*world*/) {
+    // A city mission has no use for a valley: one made meanwhile would only take its memory.
+    if (in_city_) return;
     // The store is read twice a second, not every frame.
     if (frames_++ % 30 != 0) return;
     const int selected = playerUtilityStore::GetCurrentSelectedLevelNo();
@@ -46,7 +48,8 @@ void ValleyPrefetch::input(engine::World& /*world*/) {
 void ValleyPrefetch::scene_loaded(engine::World& /*world*/, engine::Scene& scene) {
     // The sounds of the scene that has gone, unless the new one uses them too.
     content::release_unused_sounds();
-    // The menus lead to the selected level: its sounds are made again meanwhile.
+    in_city_ = scene.name() != front_end_scene && scene.name() != level_scene;
+    // The menus lead to the selected level: its valley and sounds are made meanwhile.
     if (scene.name() == front_end_scene) last_selected_ = 0;
 }
 

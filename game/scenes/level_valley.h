@@ -29,8 +29,8 @@ void prefetch_level_valley(int level);
 
 // Keeps the selected level's valley and sounds prepared while the game runs
 // (the store is checked twice a second), so that choosing a level in a menu
-// and starting it finds them made. After each scene load it lets go of the
-// sounds that no scene holds any more.
+// and starting it finds them made; not during a city mission. After each
+// scene load it lets go of the sounds that no scene holds any more.
 class ValleyPrefetch : public engine::System {
 public:
     void input(engine::World& world) override;
@@ -39,6 +39,7 @@ public:
 private:
     int frames_ = 0;
     int last_selected_ = 0;
+    bool in_city_ = false;
 };
 
 }  // namespace game

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <chrono>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -15,6 +17,11 @@
 #include <set>
 #include <string>
 
+#include "engine/prefs/scoped_prefs.h"
+#include "content/sound_library.h"
+#include "game/scenes/level_valley.h"
+#include "game/scenes/build_list.h"
+#include "game/progress/playerUtilityStore.h"
 #include "engine/animation/bone_search.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_clip.h"
@@ -522,6 +529,35 @@ TEST_F(LevelAnimals, AChargingCarnivoreThatReachesTheHideBitesThePlayersHealthAw
             EXPECT_FLOAT_EQ(mission->_f_currentHealth, 100.0f);
         }
     }
+}
+
+// The selected level's voices are made while the menus show, not during a
+// city mission; every scene load lets go of what nobody holds.
+TEST(SceneSounds, TheMenusMakeTheSelectedLevelsVoicesAheadAndALoadLetsGoOfThem) {
+    engine::ScopedPrefs prefs;
+    engine::World world;
+    world.add_system(std::make_unique<game::ValleyPrefetch>());
+    engine::HeadlessRunner runner(world, 1.0f / 60.0f);
+    const int level = 9;
+    playerUtilityStore::SetCurrentSelectedLevelNo(level);
+    world.load_scene_now("Level_3", [](engine::Scene&) {});
+    for (int frame = 0; frame < 100; ++frame) {
+        runner.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(content::sound_bytes(), 0u) << "nothing made during a city mission";
+    world.load_scene_now(game::front_end_scene, [](engine::Scene&) {});
+    // Every voice of the level is made in the background (a few hundred KB each).
+    const std::size_t voices = game::level_sound_names(level).size();
+    std::size_t made = 0;
+    for (int frame = 0; frame < 6000 && made < voices * 20000; ++frame) {
+        runner.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        made = content::sound_bytes();
+    }
+    EXPECT_GE(made, voices * 20000);
+    world.load_scene_now(game::level_scene, [](engine::Scene&) {});
+    EXPECT_EQ(content::sound_bytes(), 0u) << "the empty level holds none of them";
 }
 
 TEST(SceneSounds, EveryAnimalsCriesAndFootstepsAreMadeAheadAndALevelsOnlyItsOwn) {
