@@ -26,8 +26,12 @@ void MenuBackdrop::Place() {
         content::build_dinosaur(object().scene(), &object(), species, 0x9e37u);
     animal.root->transform().set_position({animal_position.x, ground, animal_position.y});
     animal.root->transform().set_rotation(engine::math::euler(0.0f, 150.0f, 0.0f));
-    // It grazes whenever the menu shows it.
+    // It grazes whenever the menu shows it. The script plays its state when
+    // enabled, which in a running scene is as it is added: it is added to
+    // the animal while that is off, with its state set, and then turned on.
+    animal.root->set_active(false);
     animal.root->add_component<PlayAnimationScript>().stateName = "Eat";
+    animal.root->set_active(true);
 
     // The camera stands off by about twice the animal's length, a little above
     // its back, and looks past it on the left, so it stands clear of the menu

@@ -38,6 +38,7 @@
 #include "game/actors/Enemy_dino.h"
 #include "game/actors/Hit_Body.h"
 #include "game/actors/PlayerDamage.h"
+#include "game/scenes/MenuBackdrop.h"
 #include "game/scenes/bullet_template.h"
 #include "game/scenes/game_world.h"
 #include "game/scenes/level_table.h"
@@ -529,6 +530,36 @@ TEST_F(LevelAnimals, AChargingCarnivoreThatReachesTheHideBitesThePlayersHealthAw
             EXPECT_FLOAT_EQ(mission->_f_currentHealth, 100.0f);
         }
     }
+}
+
+// The animal behind the menus grazes once the valley is placed there, with
+// no word in the log.
+TEST(MenuBackdropAnimal, GrazesOnceTheValleyIsPlaced) {
+    engine::LogCapture log;
+    engine::World world;
+    game::prepare_world(world);
+    engine::HeadlessRunner runner(world, 1.0f / 60.0f);
+    const game::ValleyPlan plan = game::valley_plan(1);
+    world.load_scene_now("menu", [&](engine::Scene& scene) {
+        Object& root = scene.create_object("Backdrop");
+        Object& orbit = scene.create_object("Orbit", &root);
+        Object& eye = scene.create_object("Eye", &orbit);
+        auto& backdrop = root.add_component<MenuBackdrop>();
+        backdrop.seed = plan.seed;
+        backdrop.keep_clear = plan.keep_clear;
+        backdrop.orbit = orbit;
+        backdrop.camera = eye;
+    });
+    Object* animal = nullptr;
+    for (int frame = 0; frame < 20000 && !animal; ++frame) {
+        runner.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        animal = world.find("Velociraptor");
+    }
+    ASSERT_NE(animal, nullptr) << "the valley was never placed";
+    runner.frame();
+    EXPECT_EQ(animal->get_component<engine::ClipPlayer>()->current_clip(), "Eat");
+    EXPECT_EQ(log.count(engine::LogLevel::warning, "has no clip"), 0u);
 }
 
 // The selected level's voices are made while the menus show, not during a
