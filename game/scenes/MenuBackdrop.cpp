@@ -1,11 +1,14 @@
 #include "game/scenes/MenuBackdrop.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/city.h"
 #include "content/dinosaur.h"
 #include "content/terrain.h"
 #include "content/valley.h"
+#include "engine/animation/clip_player.h"
+#include "engine/time/clock.h"
 #include "engine/core/scene.h"
 #include "game/actors/PlayAnimationScript.h"
 
@@ -32,6 +35,11 @@ void MenuBackdrop::Place() {
     animal.root->set_active(false);
     animal.root->add_component<PlayAnimationScript>().stateName = "Eat";
     animal.root->set_active(true);
+    // As if it had grazed since the menu opened: however long the valley took
+    // to come, the same moment of the menu shows the same pose.
+    if (auto* clips = animal.root->get_component<engine::ClipPlayer>())
+        if (engine::ClipState* eat = clips->clip_state("Eat"))
+            eat->time = static_cast<float>(std::fmod(clock().time(), static_cast<double>(eat->length)));
 
     // The camera stands off by about twice the animal's length, a little above
     // its back, and looks past it on the left, so it stands clear of the menu
