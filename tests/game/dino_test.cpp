@@ -551,7 +551,8 @@ TEST(MenuBackdropAnimal, GrazesOnceTheValleyIsPlaced) {
         backdrop.camera = eye;
     });
     Object* animal = nullptr;
-    for (int frame = 0; frame < 20000 && !animal; ++frame) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!animal && std::chrono::steady_clock::now() < give_up) {
         runner.frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         animal = world.find("Velociraptor");
@@ -581,7 +582,9 @@ TEST(SceneSounds, TheMenusMakeTheSelectedLevelsVoicesAheadAndALoadLetsGoOfThem) 
     // Every voice of the level is made in the background (a few hundred KB each).
     const std::size_t voices = game::level_sound_names(level).size();
     std::size_t made = 0;
-    for (int frame = 0; frame < 6000 && made < voices * 20000; ++frame) {
+    // Bounded by time, not frames: an emulated machine makes them slowly.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (made < voices * 20000 && std::chrono::steady_clock::now() < give_up) {
         runner.frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         made = content::sound_bytes();
