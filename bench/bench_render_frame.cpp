@@ -46,6 +46,13 @@ app::Window* window() {
     return w.get();
 }
 
+// Whether there is a window to draw in; the benchmark is skipped when not.
+bool have_window(benchmark::State& state) {
+    if (window()) return true;
+    state.SkipWithError("no window (is a display there?)");
+    return false;
+}
+
 double floor_seconds = 0.0;
 
 // The median of the iterations' times, measured by hand so that every frame
@@ -68,10 +75,7 @@ void measure(benchmark::State& state, Frame&& frame) {
 }
 
 void full_screen_quad(benchmark::State& state) {
-    if (!window()) {
-        state.SkipWithError("no window (is a display there?)");
-        return;
-    }
+    if (!have_window(state)) return;
     render::UiBatch batch(window()->flavour());
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -123,42 +127,48 @@ struct Game {
     }
 };
 
-void level_frame(benchmark::State& state) {
-    if (!window()) {
-        state.SkipWithError("no window (is a display there?)");
-        return;
-    }
+// Level 1 in play, its briefing closed, the meshes in view uploaded and the
+// glyphs baked; nullptr (the benchmark skipped) without a window.
+std::unique_ptr<Game> level_in_play(benchmark::State& state) {
+    if (!have_window(state)) return nullptr;
     playerUtilityStore::SetCurrentSelectedLevelNo(1);
-    Game game(1);
-    game.runner.frame();
-    game.bot.close_briefing();
-    // The meshes in view uploaded, the glyphs baked.
-    game.runner.run_frames(60);
-    measure(state, [&] { game.world.tick(1.0f / 60.0f); });
+    auto game = std::make_unique<Game>(1);
+    game->runner.frame();
+    game->bot.close_briefing();
+    game->runner.run_frames(60);
+    return game;
+}
+
+// The front end at its main menu; nullptr (the benchmark skipped) when it cannot be reached.
+std::unique_ptr<Game> at_main_menu(benchmark::State& state) {
+    if (!have_window(state)) return nullptr;
+    auto game = std::make_unique<Game>(0);
+    if (game->open_main_menu()) return game;
+    state.SkipWithError("the consent question did not show");
+    return nullptr;
+}
+
+void level_frame(benchmark::State& state) {
+    const auto game = level_in_play(state);
+    if (!game) return;
+    measure(state, [&] { game->world.tick(1.0f / 60.0f); });
 }
 BENCHMARK(level_frame)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // The scene pass's gathering of the level in play: a still valley, the
 // dinosaurs walking and grazing.
 void level_gathering(benchmark::State& state) {
-    if (!window()) {
-        state.SkipWithError("no window (is a display there?)");
-        return;
-    }
-    playerUtilityStore::SetCurrentSelectedLevelNo(1);
-    Game game(1);
-    game.runner.frame();
-    game.bot.close_briefing();
-    game.runner.run_frames(60);
+    const auto game = level_in_play(state);
+    if (!game) return;
     render::MeshCache meshes;
     render::ScenePass pass(window()->flavour());
-    pass.collect(game.world, meshes);
+    pass.collect(game->world, meshes);
     int refreshed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        game.world.tick(1.0f / 60.0f);
+        game->world.tick(1.0f / 60.0f);
         state.ResumeTiming();
-        pass.collect(game.world, meshes);
+        pass.collect(game->world, meshes);
         refreshed += pass.collect_stats().refreshed;
     }
     state.counters["refreshed"] = benchmark::Counter(refreshed, benchmark::Counter::kAvgIterations);
@@ -167,51 +177,30 @@ BENCHMARK(level_gathering)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // A finger's hit test on the main menu (the topmost widget under it).
 void main_menu_hit_test(benchmark::State& state) {
-    if (!window()) {
-        state.SkipWithError("no window (is a display there?)");
-        return;
-    }
-    Game game(0);
-    if (!game.open_main_menu()) {
-        state.SkipWithError("the consent question did not show");
-        return;
-    }
-    auto& ui = *game.world.system<engine::UiSystem>();
+    const auto game = at_main_menu(state);
+    if (!game) return;
+    auto& ui = *game->world.system<engine::UiSystem>();
     int x = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(ui.hit_test(game.world, {static_cast<float>(100 + (x++ % 1000)), 400.0f}));
+    for (auto _ : state) benchmark::DoNotOptimize(ui.hit_test(game->world, {static_cast<float>(100 + (x++ % 1000)), 400.0f}));
 }
 BENCHMARK(main_menu_hit_test)->Unit(benchmark::kMicrosecond);
 
 void main_menu_frame(benchmark::State& state) {
-    if (!window()) {
-        state.SkipWithError("no window (is a display there?)");
-        return;
-    }
-    Game game(0);
-    if (!game.open_main_menu()) {
-        state.SkipWithError("the consent question did not show");
-        return;
-    }
-    measure(state, [&] { game.world.tick(1.0f / 60.0f); });
+    const auto game = at_main_menu(state);
+    if (!game) return;
+    measure(state, [&] { game->world.tick(1.0f / 60.0f); });
 }
 BENCHMARK(main_menu_frame)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // A finger held down and moved on the menu every frame: every frame hit-tests it.
 void main_menu_touch_frame(benchmark::State& state) {
-    if (!window()) {
-        state.SkipWithError("no window (is a display there?)");
-        return;
-    }
-    Game game(0);
-    if (!game.open_main_menu()) {
-        state.SkipWithError("the consent question did not show");
-        return;
-    }
+    const auto game = at_main_menu(state);
+    if (!game) return;
     int frame = 0;
     measure(state, [&] {
-        game.world.input().put_finger(1, {900.0f + static_cast<float>(frame % 50), 400.0f});
+        game->world.input().put_finger(1, {900.0f + static_cast<float>(frame % 50), 400.0f});
         ++frame;
-        game.world.tick(1.0f / 60.0f);
+        game->world.tick(1.0f / 60.0f);
     });
 }
 BENCHMARK(main_menu_touch_frame)->Iterations(600)->Unit(benchmark::kMillisecond);
