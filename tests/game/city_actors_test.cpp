@@ -38,6 +38,7 @@
 #include "game/actors/ShootingManager.h"
 #include "game/actors/SucideBomberManager.h"
 #include "game/actors/WalkingAI.h"
+#include "support/mission_ground.h"
 #include "game/actors/bombBlaster.h"
 #include "game/actors/lvl9.h"
 #include "game/actors/lvlOneFailScript.h"
@@ -57,9 +58,7 @@ using engine::Vec3;
 
 // --- a small street -------------------------------------------------------------
 
-// Flat ground with its top at 0, the sniper, and a mission controller left
-// disabled (its start needs the whole level's interface; the alert's health
-// drain does not), with health deep enough that no drain ends the mission.
+// The mission's ground (support/mission_ground.h), where the people walk.
 struct Street {
     engine::World world;
     engine::HeadlessRunner runner{world, 1.0f / 60.0f};
@@ -70,17 +69,10 @@ struct Street {
     explicit Street(const std::function<void(engine::Scene&, Street&)>& setup) {
         world.add_system(std::make_unique<engine::PhysicsSystem>());
         world.load_scene_now("Street", [&](engine::Scene& scene) {
-            auto& ground = scene.create_object("Ground");
-            ground.transform().set_position(Vec3(0.0f, -0.5f, 0.0f));
-            ground.add_component<engine::BoxCollider>().size = Vec3(200.0f, 1.0f, 200.0f);
-            player = &scene.create_object("Player");
+            const test::MissionGround ground = test::build_mission_ground(scene);
+            player = ground.player;
             player->transform().set_position(Vec3(30.0f, 20.0f, 0.0f));
-            auto& managers = scene.create_object("Mission");
-            mission = &managers.add_component<gunCustom>();
-            mission->set_enabled(false);
-            mission->_img_healthBar = &scene.create_object("HealthBar", &managers).add_component<engine::Image>();
-            mission->_f_currentHealth = 1.0e6f;
-            mission->_f_totalhealth = 1.0e6f;
+            mission = ground.mission;
             setup(scene, *this);
         });
     }

@@ -18,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "game/actors/Enemy.h"
 #include "game/mission/gunCustom.h"
+#include "support/mission_ground.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ constexpr std::array<const char*, 14> animation_bools = {
     "idleshooting", "humanoidIdle", "fightIdle", "angryGesture", "sittingSniper", "cardrive",   "lookingAround",
 };
 
-// A flat ground box with its top at height 0, the sniper, and the level's
-// mission controller. The controller is left disabled: its own start needs the
-// whole level interface, while its health drains (all a soldier uses of it) do not.
-// Its health is made deep enough that no drain ever fails the mission, so every
-// drain chain stays alive, waiting for its next loss.
+// The mission's ground (support/mission_ground.h) with soldiers on it.
 struct SoldierLevel {
     engine::World world;
     engine::HeadlessRunner runner{world, 1.0f / 60.0f};
@@ -47,20 +44,10 @@ struct SoldierLevel {
     explicit SoldierLevel(const Setup& setup) {
         world.add_system(std::make_unique<engine::PhysicsSystem>());
         world.load_scene_now("SoldierLevel", [&](engine::Scene& scene) {
-            auto& ground = scene.create_object("Ground");
-            ground.transform().set_position(Vec3(0.0f, -0.5f, 0.0f));
-            ground.add_component<engine::BoxCollider>().size = Vec3(200.0f, 1.0f, 200.0f);
-
-            player = &scene.create_object("Player");
+            const test::MissionGround ground = test::build_mission_ground(scene);
+            player = ground.player;
             player->set_tag("Player");
-
-            auto& managers = scene.create_object("Mission");
-            mission = &managers.add_component<gunCustom>();
-            mission->set_enabled(false);
-            mission->_img_healthBar = &scene.create_object("HealthBar", &managers).add_component<engine::Image>();
-            mission->_f_currentHealth = 1.0e6f;
-            mission->_f_totalhealth = 1.0e6f;
-
+            mission = ground.mission;
             setup(scene, *this);
         });
     }
