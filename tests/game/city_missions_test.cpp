@@ -35,24 +35,16 @@
 #include "game/scenes/city_table.h"
 #include "game/scenes/game_world.h"
 #include "game/scenes/scene_names.h"
+#include "support/level_fixture.h"
 
 namespace {
 
 using engine::Object;
 using engine::Vec3;
 
-struct CityMission : ::testing::Test {
-    static constexpr game::SceneContent content{.landscape = true, .models = true, .sounds = false};
-    engine::ScopedPrefs prefs;
-    engine::World world;
-    bool prepared = (game::prepare_world(world, content), true);
-    engine::HeadlessRunner runner{world, 1.0f / 60.0f};
-    engine::UiDriver ui{runner};
-    engine::AnalyticsRecorder& events = engine::install_service<engine::AnalyticsRecorder>();
-    engine::AdRecorder& ad_calls = engine::install_service<engine::AdRecorder>();
-    gunCustom* mission = nullptr;
-
-    ~CityMission() override { engine::reset_services(); }
+// The level fixture's world, with the district built.
+struct CityMission : test::LevelFixture {
+    CityMission() : LevelFixture({.landscape = true, .models = true, .sounds = false}) {}
 
     void open(int number) {
         ASSERT_TRUE(world.load_scene_now(game::city_scene_name(number)));

@@ -24,8 +24,11 @@ namespace test {
 
 struct LevelFixture : ::testing::Test {
     // The mission's rules play out the same on a flat floor without music.
-    static constexpr game::SceneContent content{.landscape = false, .models = true, .sounds = false};
+    static constexpr game::SceneContent flat_floor{.landscape = false, .models = true, .sounds = false};
 
+    explicit LevelFixture(game::SceneContent scene_content = flat_floor) : content(scene_content) {}
+
+    const game::SceneContent content;
     engine::ScopedPrefs prefs;
     engine::World world;
     // Before the UI driver, which adds an interface system only to a world without one:
@@ -56,7 +59,7 @@ struct LevelFixture : ::testing::Test {
         playerUtilityStore::SetCurrentSelectedLevelNo(level);
         world.load_scene_now(
             game::level_scene,
-            [](engine::Scene& scene) {
+            [this](engine::Scene& scene) {
                 game::build_level_scene(scene, content, game::level_table(), game::LevelAnimals::every_level);
             },
             1);
