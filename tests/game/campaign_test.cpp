@@ -17,6 +17,7 @@
 #include "game/progress/playerUtilityStore.h"
 #include "game/scenes/game_world.h"
 #include "game/scenes/scene_names.h"
+#include "support/shipped_game.h"
 
 namespace {
 
@@ -24,12 +25,10 @@ struct Campaign : ::testing::TestWithParam<int> {};
 
 TEST_P(Campaign, TheBotCompletesTheLevelAndTheKillShotIsWorthWatching) {
     const int level = GetParam();
-    engine::ScopedPrefs prefs;
-    engine::World world;
-    game::prepare_world(world, {.landscape = true, .models = true, .sounds = false});
-    engine::HeadlessRunner runner{world, 1.0f / 60.0f};
-    engine::UiDriver ui{runner};
-    game::AutoplayBot bot{ui};
+    test::ShippedGame shipped;
+    engine::World& world = shipped.world;
+    engine::HeadlessRunner& runner = shipped.runner;
+    game::AutoplayBot& bot = shipped.bot;
     playerUtilityStore::SetCurrentSelectedLevelNo(level);
     ASSERT_TRUE(world.load_scene_now(1));
 
@@ -76,11 +75,10 @@ namespace {
 // In the valley the game ships: a wounded raptor charges up the sniper's
 // hill, reaches the hide and its bite wears the player's health away.
 TEST(ValleyCharge, AWoundedCarnivoreChargesUpTheHillAndBitesThePlayer) {
-    engine::ScopedPrefs prefs;
-    engine::World world;
-    game::prepare_world(world, {.landscape = true, .models = true, .sounds = false});
-    engine::HeadlessRunner runner{world, 1.0f / 60.0f};
-    engine::UiDriver ui{runner};
+    test::ShippedGame shipped;
+    engine::World& world = shipped.world;
+    engine::HeadlessRunner& runner = shipped.runner;
+    engine::UiDriver& ui = shipped.ui;
     playerUtilityStore::SetCurrentSelectedLevelNo(1);
     ASSERT_TRUE(world.load_scene_now(1));
     ASSERT_TRUE(runner.run_until([&] { return world.find(game::names::ok_brief_button) != nullptr; }, 1200));

@@ -19,6 +19,7 @@
 #include "game/scenes/city_table.h"
 #include "game/scenes/game_world.h"
 #include "game/scenes/scene_names.h"
+#include "support/shipped_game.h"
 
 namespace {
 
@@ -26,12 +27,10 @@ struct CityCampaign : ::testing::TestWithParam<int> {};
 
 TEST_P(CityCampaign, TheBotCompletesTheMissionAndNoCivilianIsHurt) {
     const int number = GetParam();
-    engine::ScopedPrefs prefs;
-    engine::World world;
-    game::prepare_world(world, {.landscape = true, .models = true, .sounds = false});
-    engine::HeadlessRunner runner{world, 1.0f / 60.0f};
-    engine::UiDriver ui{runner};
-    game::AutoplayBot bot{ui};
+    test::ShippedGame shipped;
+    engine::World& world = shipped.world;
+    engine::HeadlessRunner& runner = shipped.runner;
+    game::AutoplayBot& bot = shipped.bot;
     playerUtilityStore::SetUnlockedLevelNo(campaign::city, number);
     ASSERT_TRUE(world.load_scene_now(game::city_scene_name(number)));
 

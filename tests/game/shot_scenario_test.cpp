@@ -18,6 +18,7 @@
 #include "game/rifle/HitMarker.h"
 #include "engine/prefs/scoped_prefs.h"
 #include "game/scenes/scene_names.h"
+#include "support/shipped_game.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -145,12 +146,10 @@ namespace {
 // The level as the game ships it: the valley's terrain, trees and the hide,
 // the dinosaur models; only the music is left out.
 TEST(ShotInTheValley, TheBotPlaysLevelOneToTheCompletionPanel) {
-    engine::ScopedPrefs prefs;
-    engine::World world;
-    game::prepare_world(world, {.landscape = true, .models = true, .sounds = false});
-    engine::HeadlessRunner runner{world, 1.0f / 60.0f};
-    engine::UiDriver ui{runner};
-    game::AutoplayBot bot{ui};
+    test::ShippedGame shipped;
+    engine::World& world = shipped.world;
+    engine::HeadlessRunner& runner = shipped.runner;
+    game::AutoplayBot& bot = shipped.bot;
     playerUtilityStore::SetCurrentSelectedLevelNo(1);
     engine::LogCapture log;
     ASSERT_TRUE(world.load_scene_now(1));
