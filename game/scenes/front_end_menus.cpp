@@ -78,6 +78,21 @@ bool new_rifle_affordable() {
     return false;
 }
 
+// A locked card's dimming over the whole card, with a padlock badge where the
+// card leaves room for it; the dimming is what unlocking hides.
+engine::Image& card_lock(Object& card, const std::string& name, Anchor badge_anchor, engine::Vec2 badge_position,
+                         engine::Vec2 badge_size) {
+    auto& lock = engine_image(card, name, stretch);
+    lock.color = {0, 0, 0, 0.58f};
+    lock.raycast_target = false;
+    auto& padlock = widget<engine::Image>(lock.object(), name + "Badge", badge_anchor, badge_position, badge_size);
+    padlock.sprite = "lock";
+    padlock.style = engine::Image::Style::badge;
+    padlock.color = {0.05f, 0.05f, 0.05f, 0.5f};
+    padlock.raycast_target = false;
+    return lock;
+}
+
 engine::Object& clear_panel(Object& canvas, const char* name) {
     Object& p = panel(canvas, name, {0, 0, 0, 0});
     p.get_component<engine::Image>()->raycast_target = false;
@@ -200,14 +215,7 @@ void build_level_selection(FrontEndRig& rig) {
         styled_label(c, "LevelObjective" + std::to_string(n), bottom_centre, {0, 36}, {204, 60},
                      one_line(AutoType::ObjectiveOf(n)), 16, muted, TextAlign::middle_center);
         // A locked card is dimmed, with a padlock badge between its number and its objective.
-        auto& lock = engine_image(c, names::level_lock(n), stretch);
-        lock.color = {0, 0, 0, 0.58f};
-        lock.raycast_target = false;
-        auto& padlock = widget<engine::Image>(lock.object(), names::level_lock(n) + "Badge", centre, {0, 4}, {60, 60});
-        padlock.sprite = "lock";
-        padlock.style = engine::Image::Style::badge;
-        padlock.color = {0.05f, 0.05f, 0.05f, 0.5f};
-        padlock.raycast_target = false;
+        auto& lock = card_lock(c, names::level_lock(n), centre, {0, 4}, {60, 60});
         menu._go_levelsButton.emplace_back(c);
         menu._go_levelInnerImage.emplace_back(lock.object());
         follow.cards.emplace_back(card_button);
@@ -267,16 +275,8 @@ void build_city_selection(FrontEndRig& rig) {
                      amber, TextAlign::middle_left);
         styled_label(c, "CityMissionObjective" + std::to_string(n), bottom_centre, {0, 44}, {208, 84},
                      one_line(city_row(n).objective.c_str()), 14, muted, TextAlign::middle_center);
-        auto& lock = engine_image(c, names::city_mission_lock(n), stretch);
-        lock.color = {0, 0, 0, 0.58f};
-        lock.raycast_target = false;
         // The padlock sits in the card's corner, clear of its objective.
-        auto& padlock =
-            widget<engine::Image>(lock.object(), names::city_mission_lock(n) + "Badge", top_right, {-38, -32}, {44, 44});
-        padlock.sprite = "lock";
-        padlock.style = engine::Image::Style::badge;
-        padlock.color = {0.05f, 0.05f, 0.05f, 0.5f};
-        padlock.raycast_target = false;
+        auto& lock = card_lock(c, names::city_mission_lock(n), top_right, {-38, -32}, {44, 44});
         menu._go_levelsButton.emplace_back(c);
         menu._go_levelInnerImage.emplace_back(lock.object());
         follow.cards.emplace_back(card_button);
