@@ -124,15 +124,24 @@ engine::MeshRef solid(const char* name, const std::function<void(content::MeshBu
     return b.share();
 }
 
-TEST(ImpactGallery, EachSurfaceShowsItsOwnImpactWhereTheBulletStrikes) {
-    if (!Window::get().ok()) GTEST_SKIP() << "no GL ES 3 context (is a display there?)";
+// The game's world drawn into the test's window at its size, the models
+// built without the valley or music.
+struct ImpactGallery : ::testing::Test {
     engine::World world;
-    game::prepare_world(world);
-    auto& renderer = world.add_system(std::make_unique<render::Renderer>());
-    ASSERT_TRUE(renderer.ready());
-    world.set_screen_size({width, height});
-    engine::HeadlessRunner runner(world, 1.0f / 60.0f);
-    const game::SceneContent content{.landscape = false, .models = true, .sounds = false};
+    render::Renderer* renderer = nullptr;
+    engine::HeadlessRunner runner{world, 1.0f / 60.0f};
+    static constexpr game::SceneContent content{.landscape = false, .models = true, .sounds = false};
+
+    void SetUp() override {
+        if (!Window::get().ok()) GTEST_SKIP() << "no GL ES 3 context (is a display there?)";
+        game::prepare_world(world);
+        renderer = &world.add_system(std::make_unique<render::Renderer>());
+        ASSERT_TRUE(renderer->ready());
+        world.set_screen_size({width, height});
+    }
+};
+
+TEST_F(ImpactGallery, EachSurfaceShowsItsOwnImpactWhereTheBulletStrikes) {
 
     const Vec3 eye{0.0f, 1.8f, -9.0f};
     engine::Camera* camera = nullptr;
@@ -232,8 +241,8 @@ TEST(ImpactGallery, EachSurfaceShowsItsOwnImpactWhereTheBulletStrikes) {
     EXPECT_GT(rock.brightest, 200);
     // Blood.
     EXPECT_GT(flesh.mean.r, 2 * flesh.mean.g);
-    EXPECT_GT(renderer.stats().particles, 200);
-    EXPECT_EQ(renderer.stats().particle_calls, 1);
+    EXPECT_GT(renderer->stats().particles, 200);
+    EXPECT_EQ(renderer->stats().particle_calls, 1);
 
     // Half a second on: the dust has billowed and the sparks are gone.
     runner.run_frames(30);
@@ -244,15 +253,7 @@ TEST(ImpactGallery, EachSurfaceShowsItsOwnImpactWhereTheBulletStrikes) {
 // Three people stand in a street a hundred metres off, seen through a
 // scope's narrow view: they show as people, and the bomb going off behind
 // them throws up a bright fireball, then a plume of dark smoke.
-TEST(ImpactGallery, ThroughTheScopeTheCitysPeopleShowAndTheBombBlastsThenSmokes) {
-    if (!Window::get().ok()) GTEST_SKIP() << "no GL ES 3 context (is a display there?)";
-    engine::World world;
-    game::prepare_world(world);
-    auto& renderer = world.add_system(std::make_unique<render::Renderer>());
-    ASSERT_TRUE(renderer.ready());
-    world.set_screen_size({width, height});
-    engine::HeadlessRunner runner(world, 1.0f / 60.0f);
-    const game::SceneContent content{.landscape = false, .models = true, .sounds = false};
+TEST_F(ImpactGallery, ThroughTheScopeTheCitysPeopleShowAndTheBombBlastsThenSmokes) {
 
     engine::Camera* camera = nullptr;
     Object* people = nullptr;
