@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "tests/support/completion_crash.h"
 #include "tests/support/faulty_vfs.h"
 #include "tests/support/prefs_files.h"
 
@@ -255,50 +256,19 @@ TEST(PrefStoreTypes, AValueOfAnotherTypeReadsAsTheDefaultAndIsKept) {
 // A kill at every single write of the transaction, one run each: the file
 // afterwards holds all of its changes or none.
 TEST(PrefStoreTransactions, ATransactionReachesTheFileWholeOrNotAtAll) {
-    TempFolder folder;
-    const fs::path file = folder / "prefs.sqlite3";
-    int none = 0;
-    for (int writes = 0;; ++writes) {
-        SCOPED_TRACE("killed after " + std::to_string(writes) + " writes");
-        ASSERT_LT(writes, 100) << "the transaction never got through";
-        fs::remove_all(folder.path());
-        fs::create_directories(folder.path());
-        {
+    test::expect_completion_whole_or_not_at_all(
+        [](const fs::path& file, const std::function<void()>& start_dying) {
             auto store = PrefStore::open(file);
-            store->set_int("totalcoins", 1200);
-            store->set_int("unlockedlevelsno", 3);
-        }
-        bool complete = false;
-        {
-            test::FaultyVfs vfs;
+            start_dying();
             {
-                LogCapture quiet;
-                auto store = PrefStore::open(file);
-                vfs.fail_writes_after(writes, SQLITE_IOERR_WRITE);
-                {
-                    const PrefStore::Transaction outcome(*store);
-                    store->add_int("totalcoins", 500);
-                    store->set_int("beststarsoflevel3", 2);
-                    store->set_int("unlockedlevelsno", 4);
-                }
-                complete = store->flush();
+                const PrefStore::Transaction outcome(*store);
+                store->add_int("totalcoins", 500);
+                store->set_int("beststarsoflevel3", 2);
+                store->set_int("unlockedlevelsno", 4);
             }
-        }
-        RawConnection reader(file);
-        const auto coins = reader.number("totalcoins");
-        const auto level = reader.number("unlockedlevelsno");
-        const auto stars = reader.number("beststarsoflevel3");
-        const bool all = coins == 1700 && level == 4 && stars == 2;
-        const bool nothing = coins == 1200 && level == 3 && !stars;
-        ASSERT_TRUE(all || nothing) << "coins " << coins.value_or(-1) << ", level " << level.value_or(-1)
-                                    << ", stars " << stars.value_or(-1);
-        if (nothing) ++none;
-        if (complete) {
-            EXPECT_TRUE(all);
-            break;
-        }
-    }
-    EXPECT_GT(none, 0) << "no kill landed before the commit";
+            return store->flush();
+        },
+        [](std::optional<long long> stars) { return stars == 2; });
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/scenes/level_table.h"
 #include "game/scenes/scene_names.h"
 #include "support/level_fixture.h"
+#include "tests/support/completion_crash.h"
 #include "tests/support/faulty_vfs.h"
 #include "tests/support/prefs_files.h"
 
@@ -181,43 +182,14 @@ TEST_F(Mission, APayoutOnTheLargestBalanceLeavesItThere) {
 // file afterwards holds the pay, the stars and the unlock, or none of them.
 TEST_F(Mission, ACompletionReachesTheDiskWholeOrNotAtAll) {
     load_level(3, [](gunCustom& m) { m._i_WinAmount = 500; });
-    engine::test_files::TempFolder folder;
-    const auto file = folder / "prefs.sqlite3";
-    int none = 0;
-    for (int writes = 0;; ++writes) {
-        SCOPED_TRACE("killed after " + std::to_string(writes) + " writes");
-        ASSERT_LT(writes, 100) << "the completion never got through";
-        std::filesystem::remove_all(folder.path());
-        std::filesystem::create_directories(folder.path());
-        {
-            auto store = engine::PrefStore::open(file);
-            store->set_int("totalcoins", 1200);
-            store->set_int("unlockedlevelsno", 3);
-        }
-        bool complete = false;
-        {
-            test::FaultyVfs vfs;
-            engine::LogCapture quiet;
+    test::expect_completion_whole_or_not_at_all(
+        [&](const std::filesystem::path& file, const std::function<void()>& start_dying) {
             engine::ScopedPrefs on_disk(file);
-            vfs.fail_writes_after(writes, SQLITE_IOERR_WRITE);
+            start_dying();
             mission->OpenLevelCompletedScreen();
-            complete = on_disk.store().flush();
-        }
-        engine::test_files::RawConnection reader(file);
-        const auto coins = reader.number("totalcoins");
-        const auto level = reader.number("unlockedlevelsno");
-        const auto stars = reader.number("beststarsoflevel3");
-        const bool all = coins == 1700 && level == 4 && stars.value_or(0) > 0;
-        const bool nothing = coins == 1200 && level == 3 && !stars;
-        ASSERT_TRUE(all || nothing) << "coins " << coins.value_or(-1) << ", level " << level.value_or(-1)
-                                    << ", stars " << stars.value_or(-1);
-        if (nothing) ++none;
-        if (complete) {
-            EXPECT_TRUE(all);
-            break;
-        }
-    }
-    EXPECT_GT(none, 0) << "no kill landed before the commit";
+            return on_disk.store().flush();
+        },
+        [](std::optional<long long> stars) { return stars.value_or(0) > 0; });
 }
 
 TEST_F(Mission, ReplayingAnEarlierLevelOrTheLastOneUnlocksNothing) {
