@@ -252,6 +252,19 @@ protected:
         });
     }
 
+    // The scope's image over the whole screen, on a canvas of its own.
+    static engine::Image& add_scope(engine::Scene& scene) {
+        engine::Object& canvas = scene.create_object("Canvas");
+        canvas.add_component<engine::Canvas>();
+        auto& scope = scene.create_object("Scope", &canvas).add_component<engine::Image>();
+        scope.anchor_min = {0, 0};
+        scope.anchor_max = {1, 1};
+        scope.size = {0, 0};
+        scope.sprite = "scope";
+        scope.style = engine::Image::Style::scope;
+        return scope;
+    }
+
     engine::MeshRenderer& add_box(engine::Scene& scene, const char* name, Vec3 at, Vec4 color, int layer = 0) {
         engine::Object& o = scene.create_object(name);
         o.transform().set_position(at);
@@ -889,14 +902,7 @@ TEST_F(RendererTest, ScreenEffectsOnAScreenLargerThanTheGpusTexturesDrawTheViewS
     engine::LogCapture log;
     load([&](engine::Scene& scene) {
         add_box(scene, "Red", {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
-        engine::Object& canvas = scene.create_object("Canvas");
-        canvas.add_component<engine::Canvas>();
-        auto& scope = scene.create_object("Scope", &canvas).add_component<engine::Image>();
-        scope.anchor_min = {0, 0};
-        scope.anchor_max = {1, 1};
-        scope.size = {0, 0};
-        scope.sprite = "scope";
-        scope.style = engine::Image::Style::scope;
+        add_scope(scene);
     });
     camera_->object().add_component<engine::RadialBlur>().strength = 0.0f;
     renderer_->settings().max_target_size = 128;
@@ -959,14 +965,7 @@ TEST_F(RendererTest, InterfaceDrawsPanelsFilledImagesTextAndLabels) {
 
 TEST_F(RendererTest, ScopeImageIsADarkRingAroundAClearLens) {
     load([&](engine::Scene& scene) {
-        engine::Object& canvas = scene.create_object("Canvas");
-        canvas.add_component<engine::Canvas>();
-        auto& scope = scene.create_object("Scope", &canvas).add_component<engine::Image>();
-        scope.anchor_min = {0, 0};
-        scope.anchor_max = {1, 1};
-        scope.size = {0, 0};
-        scope.sprite = "scope";
-        scope.style = engine::Image::Style::scope;
+        add_scope(scene);
     });
     frame();
     EXPECT_LT(at(5, 120).brightness(), 10) << "left of the lens";
@@ -981,14 +980,7 @@ TEST_F(RendererTest, ThroughTheScopeOnlyWhatTheLensCanShowIsDrawn) {
         // Right of the lens but on the screen.
         add_box(scene, "BesideTheLens", {6.5f, 1, 0}, {0.1f, 0.1f, 0.9f, 1}).object().transform().set_local_scale(
             Vec3(0.3f));
-        engine::Object& canvas = scene.create_object("Canvas");
-        canvas.add_component<engine::Canvas>();
-        scope = &scene.create_object("Scope", &canvas).add_component<engine::Image>();
-        scope->anchor_min = {0, 0};
-        scope->anchor_max = {1, 1};
-        scope->size = {0, 0};
-        scope->sprite = "scope";
-        scope->style = engine::Image::Style::scope;
+        scope = &add_scope(scene);
     });
     ASSERT_GT(camera_->world_to_screen_point({6.5f, 1, 0}).x, GlContext::get().height() * 0.5f + GlContext::get().width() * 0.5f);
     frame();
